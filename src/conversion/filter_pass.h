@@ -1,0 +1,20 @@
+#pragma once
+// The first pass of every conversion: the source pane's non-empty lines, each
+// reduced to spaces, minus signs, points and digits, become the target pane's
+// lines. The source text goes through the scratch file, which stays on disk.
+//   "          в точке  X=2252858.7749  Y=580841.6513  Z=   0.0000"
+//   -> 13 spaces, "2252858.7749", 2 spaces, "580841.6513", 5 spaces, "0.0000"
+
+#include "pane_text.h"
+
+#include <string>
+#include <string_view>
+
+namespace kelmora {
+
+void run_filter_pass(const PaneText& source, const std::string& scratch_path, PaneText& target);
+
+// The bytes of a line that can belong to a number: ' ', '-', '.', '0'..'9'.
+std::string kept_text(std::string_view line);
+
+}  // namespace kelmora

@@ -1,0 +1,86 @@
+#include "io_error.h"
+
+#include <cerrno>
+#include <cstdio>
+
+namespace kelmora {
+
+std::string io_error_message(int code)
+{
+    switch (code) {
+    case 2: return "File not found";
+    case 3: return "Invalid filename";
+    case 4: return "Too many open files";
+    case 5: return "Access denied";
+    case 6: return "Invalid file handle";
+    case 15: return "Invalid drive specified";
+    case 100: return "Read past end of file";
+    case 101: return "Disk Full";
+    case 102: return "File not assigned";
+    case 103: return "File not open";
+    case 104: return "File not open for input";
+    case 105: return "File not open for output";
+    case 106: return "Invalid input";
+    default: break;
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "Unknown Run-Time error : %3.3d", code);
+    return text;
+}
+
+int io_code_from_errno(int errno_value)
+{
+    // Device-level failures get the code of a general device failure (Windows
+    // error 31 + 131), so that no errno collides with a code that has a
+    // message of its own.
+    constexpr int general_failure = 162;
+    switch (errno_value) {
+    case ENOENT: return io_code::file_not_found;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return io_code::invalid_filename;
+    case EMFILE:
+    case ENFILE: return io_code::too_many_open_files;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case EEXIST:
+    case ENOTEMPTY:
+    case EBUSY:
+    case ETXTBSY: return io_code::access_denied;
+    case EBADF: return io_code::invalid_file_handle;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return io_code::disk_full;
+    case EIO:
+    case ENXIO:
+    case ENODEV:
+    case ESRCH:
+    case EINTR:
+    case ENOTBLK: return general_failure;
+    default: break;
+    }
+    if ((errno_value >= 100 && errno_value <= 106) || errno_value == 15)
+        return general_failure;
+    return errno_value;
+}
+
+IoError::IoError(int code) : std::runtime_error(io_error_message(code)), code_(code) {}
+
+PaneFileError PaneFileError::unable_to_create(const std::string& file_name)
+{
+    return PaneFileError("Unable to create file \"" + file_name + "\"");
+}
+
+PaneFileError PaneFileError::stream_write_error()
+{
+    return PaneFileError("Stream write error");
+}
+
+PaneFileError PaneFileError::unable_to_open(const std::string& file_name)
+{
+    return PaneFileError("Unable to open file \"" + file_name + "\"");
+}
+
+}  // namespace kelmora

@@ -1,0 +1,61 @@
+#pragma once
+// Errors of the text-file, number and pane operations.
+//
+// Every failing operation throws at once; nothing is caught inside the core.
+// IoError carries the numeric run-time error code and its message:
+//   2 "File not found", 3 "Invalid filename", 4 "Too many open files",
+//   5 "Access denied", 6 "Invalid file handle", 15 "Invalid drive specified",
+//   100 "Read past end of file", 101 "Disk Full", 102 "File not assigned",
+//   103 "File not open", 104 "File not open for input",
+//   105 "File not open for output", 106 "Invalid input",
+//   any other code: "Unknown Run-Time error : %3.3d".
+// PaneFileError carries the messages of writing a pane to a file and loading
+// a file into a pane: "Unable to create file "<name>"", "Stream write error",
+// "Unable to open file "<name>"".
+
+#include <stdexcept>
+#include <string>
+
+namespace kelmora {
+
+namespace io_code {
+inline constexpr int file_not_found = 2;
+inline constexpr int invalid_filename = 3;
+inline constexpr int too_many_open_files = 4;
+inline constexpr int access_denied = 5;
+inline constexpr int invalid_file_handle = 6;
+inline constexpr int disk_full = 101;
+inline constexpr int file_not_assigned = 102;
+inline constexpr int file_not_open = 103;
+inline constexpr int not_open_for_input = 104;
+inline constexpr int not_open_for_output = 105;
+inline constexpr int invalid_input = 106;
+}  // namespace io_code
+
+// The message of a run-time error code; "Unknown Run-Time error : 150" for
+// codes without a message of their own.
+std::string io_error_message(int code);
+
+// Maps a POSIX errno to the run-time code with the same meaning for a user:
+// missing file 2, missing folder 3, no handles 4, refused access 5, full disk 101.
+int io_code_from_errno(int errno_value);
+
+class IoError : public std::runtime_error {
+public:
+    explicit IoError(int code);
+    int code() const noexcept { return code_; }
+
+private:
+    int code_;
+};
+
+class PaneFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+
+    static PaneFileError unable_to_create(const std::string& file_name);
+    static PaneFileError stream_write_error();
+    static PaneFileError unable_to_open(const std::string& file_name);
+};
+
+}  // namespace kelmora

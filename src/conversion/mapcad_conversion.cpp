@@ -1,0 +1,87 @@
+#include "conversions.h"
+
+#include "filter_pass.h"
+#include "number_format.h"
+#include "number_pass.h"
+
+namespace kelmora {
+
+void convert_to_mapcad(const PaneText& source, PaneText& pane, ScratchFolder& folder)
+{
+    const std::string akt_path = folder.file(scratch_name::mapcad);
+    const std::string vsp_path = folder.file(scratch_name::rounded_list);
+    std::string line;
+
+    run_filter_pass(source, akt_path, pane);
+
+    // Swap: X Y Z -> "  Y  X" under two empty lines.
+    write_pane_to_file(pane, akt_path);
+    TextFile akt(akt_path);
+    akt.open_for_reading();
+    pane.clear();
+    pane.add_line("");
+    pane.add_line("");
+    run_number_pass<3>(akt, [&](const auto& xyz) {
+        line.assign("  ");
+        append_general_format(line, xyz[1]);
+        line += "  ";
+        append_general_format(line, xyz[0]);
+        pane.add_line(line);
+    });
+    akt.close();
+
+    // Indent: drop the empty lines, four spaces in front.
+    write_pane_to_file(pane, akt_path);
+    akt.open_for_reading();
+    pane.clear();
+    run_number_pass<2>(akt, [&](const auto& ab) {
+        line.assign("    ");
+        append_general_format(line, ab[0]);
+        line += "  ";
+        append_general_format(line, ab[1]);
+        pane.add_line(line);
+    });
+    akt.close();
+
+    // Rounding: three decimals in 12-character fields, written to Vsp.txt.
+    write_pane_to_file(pane, akt_path);
+    akt.open_for_reading();
+    TextFile vsp(vsp_path);
+    vsp.open_for_writing();
+    vsp.end_line();
+    vsp.end_line();
+    run_number_pass<2>(akt, [&](const auto& ab) {
+        vsp.write_text("  ");
+        vsp.write_number(ab[0], 12, 3);
+        vsp.write_text("  ");
+        vsp.write_number(ab[1], 12, 3);
+        vsp.end_line();
+    });
+    akt.close();
+    vsp.close();
+
+    // MapCad list: the rounded values again in the general format.
+    load_pane_from_file(pane, vsp_path);
+    write_pane_to_file(pane, akt_path);
+    pane.clear();
+    akt.open_for_reading();
+    pane.add_line("  ");
+    pane.add_line("  ");
+    run_number_pass<2>(akt, [&](const auto& ab) {
+        line.assign("  ");
+        append_general_format(line, ab[0]);
+        line += "  ";
+        append_general_format(line, ab[1]);
+        pane.add_line(line);
+    });
+    akt.close();
+    akt.erase();
+}
+
+void remove_mapcad_header(PaneText& mapcad_pane)
+{
+    mapcad_pane.delete_line(0);
+    mapcad_pane.delete_line(0);
+}
+
+}  // namespace kelmora

@@ -1,0 +1,291 @@
+#include "number_format.h"
+
+#include "decimal_rounding.h"
+
+#include <cmath>
+
+namespace kelmora {
+namespace {
+
+constexpr std::uint64_t pow10(int exponent)
+{
+    std::uint64_t value = 1;
+    for (int i = 0; i < exponent; ++i)
+        value *= 10;
+    return value;
+}
+
+constexpr std::uint64_t fifteen_digits_min = pow10(14);
+constexpr std::uint64_t fifteen_digits_end = pow10(15);
+
+// Writes exactly `count` digits of value, zeros in front.
+void append_digits(std::string& out, std::uint64_t value, int count)
+{
+    const std::size_t start = out.size();
+    out.resize(start + static_cast<std::size_t>(count));
+    for (int i = count - 1; i >= 0; --i) {
+        out[start + static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+}
+
+int digit_count(std::uint64_t value)
+{
+    int count = 1;
+    while (value >= 10) {
+        value /= 10;
+        ++count;
+    }
+    return count;
+}
+
+void append_unsigned(std::string& out, std::uint64_t value)
+{
+    append_digits(out, value, digit_count(value));
+}
+
+bool append_non_finite(std::string& out, double value)
+{
+    if (std::isnan(value)) {
+        out += "Nan";
+        return true;
+    }
+    if (std::isinf(value)) {
+        out += value < 0 ? "-Inf" : "+Inf";
+        return true;
+    }
+    return false;
+}
+
+void pad_from(std::string& out, std::size_t start, int width)
+{
+    const std::size_t length = out.size() - start;
+    if (width > 0 && length < static_cast<std::size_t>(width))
+        out.insert(start, static_cast<std::size_t>(width) - length, ' ');
+}
+
+// Fifteen significant digits of a positive magnitude: value = digits * 10^(exponent - 14).
+struct SignificantDigits {
+    std::uint64_t digits;
+    int exponent;
+};
+
+SignificantDigits fifteen_significant_digits(double magnitude)
+{
+    int exponent = static_cast<int>(std::floor(std::ilogb(magnitude) * 0.30102999566398119521));
+    for (;;) {
+        const std::uint64_t digits = detail::round_nudged_half_up(magnitude, 14 - exponent);
+        if (digits >= fifteen_digits_end) {
+            ++exponent;
+            continue;
+        }
+        if (digits < fifteen_digits_min) {
+            --exponent;
+            continue;
+        }
+        return {digits, exponent};
+    }
+}
+
+// Trailing zeros of a run of digits (from the right) that may be dropped.
+std::size_t trimmed_length(const char* digits, std::size_t length)
+{
+    while (length > 0 && digits[length - 1] == '0')
+        --length;
+    return length;
+}
+
+void append_general(std::string& out, bool negative, SignificantDigits value)
+{
+    if (negative)
+        out += '-';
+    char digits[15];
+    for (int i = 14; i >= 0; --i) {
+        digits[i] = static_cast<char>('0' + value.digits % 10);
+        value.digits /= 10;
+    }
+    const int e = value.exponent;
+    if (e >= -5 && e <= 14) {
+        if (e >= 0) {
+            const auto integer_length = static_cast<std::size_t>(e + 1);
+            out.append(digits, integer_length);
+            const std::size_t end = trimmed_length(digits, 15);
+            if (end > integer_length) {
+                out += '.';
+                out.append(digits + integer_length, end - integer_length);
+            }
+        } else {
+            out += "0.";
+            out.append(static_cast<std::size_t>(-e - 1), '0');
+            out.append(digits, trimmed_length(digits, 15));
+        }
+        return;
+    }
+    out += digits[0];
+    const std::size_t end = trimmed_length(digits, 15);
+    if (end > 1) {
+        out += '.';
+        out.append(digits + 1, end - 1);
+    }
+    out += 'E';
+    if (e < 0)
+        out += '-';
+    append_unsigned(out, static_cast<std::uint64_t>(e < 0 ? -e : e));
+}
+
+}  // namespace
+
+void append_general_format(std::string& out, double value)
+{
+    if (append_non_finite(out, value))
+        return;
+    const bool negative = std::signbit(value);
+    const double magnitude = std::fabs(value);
+    if (magnitude == 0.0) {
+        out += negative ? "-0" : "0";
+        return;
+    }
+    append_general(out, negative, fifteen_significant_digits(magnitude));
+}
+
+std::string general_format(double value)
+{
+    std::string out;
+    append_general_format(out, value);
+    return out;
+}
+
+std::string general_format(std::int64_t value)
+{
+    const bool negative = value < 0;
+    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    std::string out;
+    if (magnitude < fifteen_digits_end) {
+        if (negative)
+            out += '-';
+        append_unsigned(out, magnitude);
+        return out;
+    }
+    const int length = digit_count(magnitude);
+    const std::uint64_t divisor = pow10(length - 15);
+    std::uint64_t digits = magnitude / divisor;
+    const std::uint64_t remainder = magnitude % divisor;
+    int exponent = length - 1;
+    if (remainder >= divisor - remainder)
+        ++digits;
+    if (digits == fifteen_digits_end) {
+        digits = fifteen_digits_min;
+        ++exponent;
+    }
+    append_general(out, negative, {digits, exponent});
+    return out;
+}
+
+void append_fixed_format(std::string& out, double value, int width, int decimals)
+{
+    const std::size_t start = out.size();
+    if (append_non_finite(out, value)) {
+        pad_from(out, start, width);
+        return;
+    }
+    if (decimals < 0)
+        decimals = 0;
+    if (decimals > 15)
+        decimals = 15;
+    const bool negative = std::signbit(value);
+    const double magnitude = std::fabs(value);
+    const double integer_part = std::floor(magnitude);
+    const double fraction = magnitude - integer_part;
+
+    if (integer_part < 1e15) {
+        auto integer = static_cast<std::uint64_t>(integer_part);
+        const int integer_digits = integer == 0 ? 0 : digit_count(integer);
+        const int rounded_decimals = std::min(decimals, 15 - integer_digits);
+        std::uint64_t fraction_digits = detail::round_nudged_half_up(fraction, rounded_decimals);
+        if (fraction_digits >= pow10(rounded_decimals)) {
+            fraction_digits -= pow10(rounded_decimals);
+            ++integer;
+        }
+        if (negative)
+            out += '-';
+        append_unsigned(out, integer);
+        if (decimals > 0) {
+            out += '.';
+            append_digits(out, fraction_digits, rounded_decimals);
+            out.append(static_cast<std::size_t>(decimals - rounded_decimals), '0');
+        }
+        pad_from(out, start, width);
+        return;
+    }
+
+    // Integer part of 16 or more digits: round it at its 15th digit.
+    int integer_digits = static_cast<int>(std::floor(std::log10(integer_part))) + 1;
+    std::uint64_t digits = detail::round_nudged_half_up(integer_part, 15 - integer_digits);
+    while (digits < fifteen_digits_min) {
+        --integer_digits;
+        digits = detail::round_nudged_half_up(integer_part, 15 - integer_digits);
+    }
+    while (digits > fifteen_digits_end) {
+        ++integer_digits;
+        digits = detail::round_nudged_half_up(integer_part, 15 - integer_digits);
+    }
+    // rounded magnitude = digits * 10^(integer_digits - 15)
+    int exponent = integer_digits - 1;
+    if (digits == fifteen_digits_end) {
+        digits = fifteen_digits_min;
+        ++exponent;
+    }
+    if (exponent >= 36) {
+        out += negative ? '-' : ' ';
+        char text[15];
+        for (int i = 14; i >= 0; --i) {
+            text[i] = static_cast<char>('0' + digits % 10);
+            digits /= 10;
+        }
+        out += text[0];
+        out += '.';
+        out.append(text + 1, 14);
+        out += "E+";
+        const int exponent_digits = digit_count(static_cast<std::uint64_t>(exponent));
+        append_digits(out, static_cast<std::uint64_t>(exponent), std::max(3, exponent_digits));
+        pad_from(out, start, width);
+        return;
+    }
+    if (negative)
+        out += '-';
+    append_unsigned(out, digits);
+    out.append(static_cast<std::size_t>(exponent - 14), '0');
+    if (decimals > 0) {
+        out += '.';
+        out.append(static_cast<std::size_t>(decimals), '0');
+    }
+    pad_from(out, start, width);
+}
+
+std::string fixed_format(double value, int width, int decimals)
+{
+    std::string out;
+    append_fixed_format(out, value, width, decimals);
+    return out;
+}
+
+std::string integer_format(std::int64_t value, int width)
+{
+    const bool negative = value < 0;
+    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    std::string out;
+    if (negative)
+        out += '-';
+    append_unsigned(out, magnitude);
+    pad_from(out, 0, width);
+    return out;
+}
+
+std::string right_aligned(std::string_view text, int width)
+{
+    std::string out(text);
+    pad_from(out, 0, width);
+    return out;
+}
+
+}  // namespace kelmora

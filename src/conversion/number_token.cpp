@@ -1,0 +1,334 @@
+#include "number_token.h"
+
+#include "big_uint.h"
+#include "uint128.h"
+
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <tuple>
+
+namespace kelmora {
+namespace {
+
+using detail::u128;
+
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A number token split into its significant decimal digits and a power of ten:
+// value = digits * 10^exponent.
+struct DecimalToken {
+    bool negative = false;
+    std::string_view integer_digits;
+    std::string_view fraction_digits;
+    long exponent = 0;  // the written exponent, clamped far beyond the double range
+};
+
+std::optional<DecimalToken> split_number_token(std::string_view token)
+{
+    DecimalToken parts;
+    std::size_t pos = 0;
+    if (pos < token.size() && (token[pos] == '+' || token[pos] == '-')) {
+        parts.negative = token[pos] == '-';
+        ++pos;
+    }
+    const std::size_t integer_start = pos;
+    while (pos < token.size() && is_digit(token[pos]))
+        ++pos;
+    parts.integer_digits = token.substr(integer_start, pos - integer_start);
+    if (pos < token.size() && token[pos] == '.') {
+        ++pos;
+        const std::size_t fraction_start = pos;
+        while (pos < token.size() && is_digit(token[pos]))
+            ++pos;
+        parts.fraction_digits = token.substr(fraction_start, pos - fraction_start);
+    }
+    if (parts.integer_digits.empty() && parts.fraction_digits.empty())
+        return std::nullopt;
+    if (pos < token.size() && (token[pos] == 'E' || token[pos] == 'e')) {
+        ++pos;
+        bool negative_exponent = false;
+        if (pos < token.size() && (token[pos] == '+' || token[pos] == '-')) {
+            negative_exponent = token[pos] == '-';
+            ++pos;
+        }
+        if (pos == token.size())
+            return std::nullopt;
+        long exponent = 0;
+        while (pos < token.size() && is_digit(token[pos])) {
+            if (exponent < 100000)
+                exponent = exponent * 10 + (token[pos] - '0');
+            ++pos;
+        }
+        parts.exponent = negative_exponent ? -exponent : exponent;
+    }
+    if (pos != token.size())
+        return std::nullopt;
+    return parts;
+}
+
+// The significant digits without leading and trailing zeros, and the power of
+// ten that scales them to the token's magnitude.
+struct Significand {
+    std::string digits;
+    long exponent = 0;
+};
+
+Significand significand_of(const DecimalToken& parts)
+{
+    Significand result;
+    result.digits.reserve(parts.integer_digits.size() + parts.fraction_digits.size());
+    result.digits.append(parts.integer_digits);
+    result.digits.append(parts.fraction_digits);
+    result.exponent = parts.exponent - static_cast<long>(parts.fraction_digits.size());
+    const auto first = result.digits.find_first_not_of('0');
+    if (first == std::string::npos) {
+        result.digits.clear();
+        return result;
+    }
+    result.digits.erase(0, first);
+    const auto last = result.digits.find_last_not_of('0');
+    result.exponent += static_cast<long>(result.digits.size() - 1 - last);
+    result.digits.resize(last + 1);
+    return result;
+}
+
+// A value rounded to a 64-bit significand: significand * 2^binary_exponent,
+// with the significand's top bit set.
+struct Extended {
+    std::uint64_t significand;
+    long binary_exponent;
+};
+
+int bit_length(u128 value)
+{
+    const auto high = static_cast<std::uint64_t>(value >> 64);
+    if (high != 0)
+        return 128 - std::countl_zero(high);
+    return 64 - std::countl_zero(static_cast<std::uint64_t>(value));
+}
+
+// Rounds significand * 2^binary_exponent (any width) to 53 bits, ties to even,
+// with the double's subnormals and overflow to infinity.
+double to_double(bool negative, Extended value)
+{
+    // Bit 63 of the significand has weight 2^(binary_exponent + 63).
+    const long top_weight = value.binary_exponent + 63;
+    int dropped = 11;
+    if (top_weight < -1022)
+        dropped += static_cast<int>(std::min<long>(-1022 - top_weight, 64));
+    std::uint64_t kept;
+    bool round_up = false;
+    if (dropped >= 64) {
+        kept = 0;
+        if (dropped == 64)
+            round_up = (value.significand >> 63) != 0 && (value.significand << 1) != 0;
+        // exactly one half of the smallest subnormal ties to even (zero)
+    } else {
+        kept = value.significand >> dropped;
+        const std::uint64_t rest = value.significand & ((std::uint64_t{1} << dropped) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
+        round_up = rest > half || (rest == half && (kept & 1U) != 0);
+    }
+    if (round_up)
+        ++kept;
+    const double magnitude = std::ldexp(static_cast<double>(kept), static_cast<int>(value.binary_exponent + dropped));
+    return negative ? -magnitude : magnitude;
+}
+
+// Rounds the exact quotient numerator / 2^shift ... helpers for the 128-bit paths.
+Extended round_u128_to_64(u128 value, long binary_exponent)
+{
+    const int length = bit_length(value);
+    if (length <= 64) {
+        const auto significand = static_cast<std::uint64_t>(value) << (64 - length);
+        return {significand, binary_exponent - (64 - length)};
+    }
+    const int dropped = length - 64;
+    std::uint64_t kept = static_cast<std::uint64_t>(value >> dropped);
+    const u128 rest = value & ((u128{1} << dropped) - 1);
+    const u128 half = u128{1} << (dropped - 1);
+    if (rest > half || (rest == half && (kept & 1U) != 0)) {
+        ++kept;
+        if (kept == 0)
+            return {std::uint64_t{1} << 63, binary_exponent + dropped + 1};
+    }
+    return {kept, binary_exponent + dropped};
+}
+
+constexpr std::uint64_t pow10_u64(int exponent)
+{
+    std::uint64_t value = 1;
+    for (int i = 0; i < exponent; ++i)
+        value *= 10;
+    return value;
+}
+
+std::optional<Extended> round_fast(std::string_view digits, long exponent)
+{
+    if (digits.size() > 19 || exponent > 19 || exponent < -18)
+        return std::nullopt;
+    std::uint64_t mantissa = 0;
+    for (char c : digits)
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+    if (exponent >= 0)
+        return round_u128_to_64(u128{mantissa} * pow10_u64(static_cast<int>(exponent)), 0);
+
+    const std::uint64_t divisor = pow10_u64(static_cast<int>(-exponent));
+    const int mantissa_bits = 64 - std::countl_zero(mantissa);
+    const int divisor_bits = 64 - std::countl_zero(divisor);
+    // mantissa * 2^shift / divisor lands in [2^62, 2^64); one more bit if below 2^63.
+    int shift = 63 - mantissa_bits + divisor_bits;
+    u128 scaled = u128{mantissa} << shift;
+    u128 quotient = scaled / divisor;
+    if (quotient < (u128{1} << 63)) {
+        ++shift;
+        scaled <<= 1;
+        quotient = scaled / divisor;
+    }
+    const u128 remainder = scaled - quotient * divisor;
+    auto significand = static_cast<std::uint64_t>(quotient);
+    const u128 twice = remainder * 2;
+    if (twice > divisor || (twice == divisor && (significand & 1U) != 0)) {
+        ++significand;
+        if (significand == 0)
+            return Extended{std::uint64_t{1} << 63, -shift + 1};
+    }
+    return Extended{significand, -shift};
+}
+
+Extended round_exact(std::string_view digits, long exponent)
+{
+    detail::BigUInt numerator;
+    for (char c : digits) {
+        numerator.multiply_small(10);
+        numerator.add_small(static_cast<std::uint32_t>(c - '0'));
+    }
+    detail::BigUInt denominator(1);
+    if (exponent >= 0)
+        numerator.multiply_pow10(static_cast<int>(exponent));
+    else
+        denominator.multiply_pow10(static_cast<int>(-exponent));
+
+    const int numerator_bits = numerator.bit_length();
+    const int denominator_bits = denominator.bit_length();
+    long shift = 63 - numerator_bits + denominator_bits;
+    auto scale = [&](long bits) {
+        detail::BigUInt n = numerator;
+        detail::BigUInt d = denominator;
+        if (bits >= 0)
+            n.shift_left(static_cast<int>(bits));
+        else
+            d.shift_left(static_cast<int>(-bits));
+        return std::pair{n, d};
+    };
+    auto [scaled, divisor] = scale(shift);
+    std::uint64_t quotient = detail::divide_small_quotient(scaled, divisor);
+    if ((quotient >> 63) == 0) {
+        ++shift;
+        std::tie(scaled, divisor) = scale(shift);
+        quotient = detail::divide_small_quotient(scaled, divisor);
+    }
+    detail::BigUInt twice = scaled;
+    twice.shift_left(1);
+    const int against_half = compare(twice, divisor);
+    if (against_half > 0 || (against_half == 0 && (quotient & 1U) != 0)) {
+        ++quotient;
+        if (quotient == 0)
+            return {std::uint64_t{1} << 63, -shift + 1};
+    }
+    return {quotient, -shift};
+}
+
+std::optional<double> parse(std::string_view token, bool allow_fast_path)
+{
+    const auto parts = split_number_token(token);
+    if (!parts)
+        return std::nullopt;
+    const Significand value = significand_of(*parts);
+    const double zero = parts->negative ? -0.0 : 0.0;
+    if (value.digits.empty())
+        return zero;
+    const long magnitude = value.exponent + static_cast<long>(value.digits.size());
+    if (magnitude > 400)
+        return parts->negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    if (magnitude < -400)
+        return zero;
+    if (allow_fast_path) {
+        if (const auto rounded = round_fast(value.digits, value.exponent))
+            return to_double(parts->negative, *rounded);
+    }
+    return to_double(parts->negative, round_exact(value.digits, value.exponent));
+}
+
+int digit_value(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return 99;
+}
+
+}  // namespace
+
+std::optional<double> parse_number_token(std::string_view token)
+{
+    return parse(token, true);
+}
+
+namespace detail {
+std::optional<double> parse_number_token_exact(std::string_view token)
+{
+    return parse(token, false);
+}
+}  // namespace detail
+
+std::optional<std::int32_t> parse_integer_token(std::string_view token)
+{
+    std::size_t pos = 0;
+    bool negative = false;
+    if (pos < token.size() && (token[pos] == '+' || token[pos] == '-')) {
+        negative = token[pos] == '-';
+        ++pos;
+    }
+    int base = 10;
+    const std::string_view rest = token.substr(pos);
+    if (rest.starts_with('$') || rest.starts_with('x') || rest.starts_with('X')) {
+        base = 16;
+        pos += 1;
+    } else if (rest.starts_with("0x") || rest.starts_with("0X")) {
+        base = 16;
+        pos += 2;
+    } else if (rest.starts_with('%')) {
+        base = 2;
+        pos += 1;
+    } else if (rest.starts_with('&')) {
+        base = 8;
+        pos += 1;
+    }
+    if (pos == token.size())
+        return std::nullopt;
+    const std::uint64_t limit = base == 10 ? (negative ? 2147483648ULL : 2147483647ULL) : 0xFFFFFFFFULL;
+    std::uint64_t value = 0;
+    for (; pos < token.size(); ++pos) {
+        const int digit = digit_value(token[pos]);
+        if (digit >= base)
+            return std::nullopt;
+        value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
+        if (value > limit)
+            return std::nullopt;
+    }
+    auto bits = static_cast<std::uint32_t>(value);
+    if (negative)
+        bits = 0U - bits;
+    return static_cast<std::int32_t>(bits);
+}
+
+}  // namespace kelmora

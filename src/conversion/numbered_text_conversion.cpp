@@ -1,0 +1,48 @@
+#include "conversions.h"
+
+#include "filter_pass.h"
+#include "numbering_pass.h"
+#include "text_file.h"
+
+namespace kelmora {
+
+void convert_to_numbered_text(const PaneText& source, PaneText& pane, ScratchFolder& folder)
+{
+    const std::string coords_path = folder.file(scratch_name::numbered_text);
+    const std::string vsp_path = folder.file(scratch_name::rounded_list);
+
+    run_filter_pass(source, coords_path, pane);
+    const std::int32_t count = run_numbering_pass(pane, coords_path);
+
+    // Layout: fixed-width columns written to Vsp.txt.
+    write_pane_to_file(pane, coords_path);
+    TextFile coords(coords_path);
+    coords.open_for_reading();
+    TextFile vsp(vsp_path);
+    vsp.open_for_writing();
+    vsp.write_integer(count, 8);
+    vsp.end_line();
+    while (!coords.at_end()) {
+        const std::int32_t number = coords.read_integer();
+        const double y = coords.read_number(TokenSearch::same_line);
+        const double x = coords.read_number(TokenSearch::same_line);
+        const double z = coords.read_number(TokenSearch::same_line);
+        coords.skip_line();
+        vsp.write_integer(number, 8);
+        vsp.write_text("  ");
+        vsp.write_number(y, 12, 3);
+        vsp.write_text("  ");
+        vsp.write_number(x, 12, 3);
+        vsp.write_text("  ");
+        vsp.write_number(z, 8, 3);
+        vsp.end_line();
+    }
+    coords.close();
+    vsp.close();
+
+    load_pane_from_file(pane, vsp_path);
+    coords.erase();
+    vsp.erase();
+}
+
+}  // namespace kelmora

@@ -1,0 +1,37 @@
+#include "numbering_pass.h"
+
+#include "number_format.h"
+#include "number_pass.h"
+
+namespace kelmora {
+
+void append_numbered_line(std::string& line, std::int64_t number, double y, double x, double z)
+{
+    line += general_format(number);
+    line += "            ";
+    append_general_format(line, y);
+    line += "  ";
+    append_general_format(line, x);
+    line += "  ";
+    append_general_format(line, z);
+}
+
+std::int32_t run_numbering_pass(PaneText& pane, const std::string& scratch_path)
+{
+    write_pane_to_file(pane, scratch_path);
+    TextFile scratch(scratch_path);
+    scratch.open_for_reading();
+    pane.clear();
+    std::int32_t count = 0;
+    std::string line;
+    run_number_pass<3>(scratch, [&](const auto& xyz) {
+        ++count;
+        line.clear();
+        append_numbered_line(line, count, xyz[1], xyz[0], xyz[2]);
+        pane.add_line(line);
+    });
+    scratch.close();
+    return count;
+}
+
+}  // namespace kelmora

@@ -1,0 +1,18 @@
+#pragma once
+// The numbering pass shared by the numbered text and spreadsheet conversions:
+// filtered "X Y Z" lines become "<n>            Y  X  Z" lines (general
+// format), numbered from 1. Returns the vertex count.
+
+#include "pane_text.h"
+
+#include <cstdint>
+#include <string>
+
+namespace kelmora {
+
+std::int32_t run_numbering_pass(PaneText& pane, const std::string& scratch_path);
+
+// "<number>            Y  X  Z" in the general format.
+void append_numbered_line(std::string& line, std::int64_t number, double y, double x, double z);
+
+}  // namespace kelmora

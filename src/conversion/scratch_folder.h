@@ -1,0 +1,45 @@
+#pragma once
+// The program's private folder for the conversions' scratch files.
+//
+// Created with owner-only permissions under the system's temporary folder when
+// a conversion first needs it, made again when it has disappeared, and removed
+// with its files when the object is destroyed. The conversions never touch a
+// file of the user's, even one with a scratch file's name.
+
+#include <string>
+#include <string_view>
+
+namespace kelmora {
+
+namespace scratch_name {
+inline constexpr std::string_view mapcad = "AutoCAD.akt";
+inline constexpr std::string_view numbered_text = "AutoCAD_Coords.txt";
+inline constexpr std::string_view spreadsheet = "AutoCAD_Coords.csv";
+inline constexpr std::string_view rounded_list = "Vsp.txt";
+}  // namespace scratch_name
+
+class ScratchFolder {
+public:
+    // base: the folder to create the private folder in; empty for $TMPDIR or /tmp.
+    explicit ScratchFolder(std::string base = {});
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    // The path of a scratch file; creates the folder when it does not exist.
+    // Throws PaneFileError "Unable to create file "<name>"" when it cannot.
+    std::string file(std::string_view name);
+
+    // The folder's path, empty while it has not been created.
+    const std::string& folder() const { return folder_; }
+
+    // Removes the folder and everything in it.
+    void remove() noexcept;
+
+private:
+    bool folder_is_ours() const;
+    std::string base_;
+    std::string folder_;
+};
+
+}  // namespace kelmora

@@ -1,0 +1,61 @@
+#include "conversions.h"
+
+#include "filter_pass.h"
+#include "number_format.h"
+#include "number_pass.h"
+#include "numbering_pass.h"
+
+namespace kelmora {
+
+void convert_to_spreadsheet(const PaneText& source, PaneText& pane, ScratchFolder& folder)
+{
+    const std::string coords_path = folder.file(scratch_name::spreadsheet);
+    const std::string vsp_path = folder.file(scratch_name::rounded_list);
+    std::string line;
+
+    run_filter_pass(source, coords_path, pane);
+    const std::int32_t count = run_numbering_pass(pane, coords_path);
+
+    // Renumbering: the count line in front, the vertices numbered again from 1.
+    write_pane_to_file(pane, coords_path);
+    TextFile coords(coords_path);
+    coords.open_for_reading();
+    pane.clear();
+    pane.add_line("  " + general_format(std::int64_t{count}));
+    std::int32_t number = 1;
+    run_number_pass<4>(coords, [&](const auto& nyxz) {
+        line.clear();
+        append_numbered_line(line, number, nyxz[1], nyxz[2], nyxz[3]);
+        pane.add_line(line);
+        ++number;
+    });
+    coords.close();
+
+    // Layout: " ; "-separated columns written to Vsp.txt.
+    write_pane_to_file(pane, coords_path);
+    coords.open_for_reading();
+    TextFile vsp(vsp_path);
+    vsp.open_for_writing();
+    const double written_count = coords.read_number();
+    coords.skip_line();
+    vsp.write_number(written_count, 8, 0);
+    vsp.end_line();
+    run_number_pass<4>(coords, [&](const auto& nyxz) {
+        vsp.write_number(nyxz[0], 8, 0);
+        vsp.write_text(" ; ");
+        vsp.write_number(nyxz[1], 12, 3);
+        vsp.write_text(" ; ");
+        vsp.write_number(nyxz[2], 12, 3);
+        vsp.write_text(" ; ");
+        vsp.write_number(nyxz[3], 8, 3);
+        vsp.end_line();
+    });
+    coords.close();
+    vsp.close();
+
+    load_pane_from_file(pane, vsp_path);
+    coords.erase();
+    vsp.erase();
+}
+
+}  // namespace kelmora

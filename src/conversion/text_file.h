@@ -1,0 +1,85 @@
+#pragma once
+// A named text file, closed, open for reading or open for writing.
+//
+// Reading treats CR, LF and CR LF as line ends and the byte 26 (Ctrl+Z) as the
+// end of the file; whitespace is every byte from 0 to 32. Writing collects
+// output in a buffer and writes CR LF line ends. State errors: closing a closed
+// file 103, reading or writing a closed file 103, reading a file open for
+// writing 104, writing a file open for reading 105. System failures carry the
+// codes of io_code_from_errno; malformed numbers 106.
+
+#include "io_error.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelmora {
+
+// Where the reads of a number may look for their token. Within a cycle of a
+// number pass every read after the first must find its token on the same line:
+// a line end in front of it is I/O error 106 (see the conversions).
+enum class TokenSearch { across_lines, same_line };
+
+class TextFile {
+public:
+    enum class Mode { closed, reading, writing };
+
+    TextFile() = default;
+    explicit TextFile(std::string path);
+    ~TextFile();
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+
+    // Gives the file its name; a file that is open is closed first.
+    void assign(std::string path);
+    const std::string& path() const { return path_; }
+    Mode mode() const { return mode_; }
+
+    void open_for_reading();
+    void open_for_writing();
+    void close();
+    // Removes the file of that name; does nothing while the file is open.
+    void erase();
+
+    bool at_end();
+    std::string read_line();
+    void skip_line();
+    double read_number(TokenSearch search = TokenSearch::across_lines);
+    std::int32_t read_integer();
+
+    void write_text(std::string_view text, int width = 0);
+    void write_integer(std::int64_t value, int width);
+    void write_number(double value, int width, int decimals);
+    void end_line();
+
+private:
+    static constexpr std::size_t buffer_size = 64 * 1024;
+
+    void require_reading();
+    void require_writing();
+    void open(int flags);
+    void close_descriptor_quietly() noexcept;
+    int peek();  // next byte, or -1 at the end of the file
+    bool refill();
+    void flush();
+    std::string_view read_token_or_empty();
+    void append_output(std::string_view bytes);
+
+    std::string path_;
+    bool assigned_ = false;
+    Mode mode_ = Mode::closed;
+    int descriptor_ = -1;
+    std::vector<char> buffer_;
+    std::size_t position_ = 0;
+    std::size_t filled_ = 0;
+    bool source_exhausted_ = false;
+    std::string token_;
+    std::string scratch_;
+};
+
+// The code for a failed open of `path`: a missing file is 2, a missing folder 3.
+int io_code_for_open_failure(int errno_value, const std::string& path);
+
+}  // namespace kelmora
