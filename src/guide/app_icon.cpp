@@ -1,0 +1,6 @@
+#include "app_icon.h"
+
+QIcon applicationIcon()
+{
+    return QIcon();
+}
