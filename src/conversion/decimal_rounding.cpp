@@ -23,10 +23,16 @@ BinaryParts split(double a)
     std::memcpy(&bits, &a, sizeof bits);
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
     std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
-    if (biased == 0)
-        return {mantissa, -1074};
-    mantissa |= std::uint64_t{1} << 52;
-    return {mantissa, biased - 1075};
+    int exponent = -1074;
+    if (biased != 0) {
+        mantissa |= std::uint64_t{1} << 52;
+        exponent = biased - 1075;
+    }
+    if (mantissa == 0)
+        return {0, 0};
+    // Dropping trailing zero bits keeps more values on the 128-bit fast path.
+    const int zeros = std::countr_zero(mantissa);
+    return {mantissa >> zeros, exponent + zeros};
 }
 
 u128 pow10_u128(int exponent)

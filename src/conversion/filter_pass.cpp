@@ -4,14 +4,21 @@
 
 namespace kelmora {
 
+void keep_number_bytes(std::string_view line, std::string& kept)
+{
+    kept.resize(line.size());
+    std::size_t count = 0;
+    for (const char c : line) {
+        kept[count] = c;
+        count += (c == ' ' || c == '-' || c == '.' || (c >= '0' && c <= '9')) ? 1 : 0;
+    }
+    kept.resize(count);
+}
+
 std::string kept_text(std::string_view line)
 {
     std::string kept;
-    kept.reserve(line.size());
-    for (const char c : line) {
-        if (c == ' ' || c == '-' || c == '.' || (c >= '0' && c <= '9'))
-            kept += c;
-    }
+    keep_number_bytes(line, kept);
     return kept;
 }
 
@@ -21,12 +28,15 @@ void run_filter_pass(const PaneText& source, const std::string& scratch_path, Pa
     TextFile scratch(scratch_path);
     scratch.open_for_reading();
     target.clear();
+    std::string line;
+    std::string kept;
     while (!scratch.at_end()) {
-        const std::string line = scratch.read_line();
+        scratch.read_line(line);
         scratch.skip_line();
         if (line.empty())
             continue;
-        target.add_line(kept_text(line));
+        keep_number_bytes(line, kept);
+        target.add_line(kept);
     }
     scratch.close();
 }

@@ -2,6 +2,7 @@
 
 #include "decimal_rounding.h"
 
+#include <bit>
 #include <cmath>
 
 namespace kelmora {
@@ -72,7 +73,10 @@ struct SignificantDigits {
 
 SignificantDigits fifteen_significant_digits(double magnitude)
 {
-    int exponent = static_cast<int>(std::floor(std::ilogb(magnitude) * 0.30102999566398119521));
+    // floor(log2(magnitude) * log10(2)), exact enough as a first guess.
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const int binary_exponent = static_cast<int>(bits >> 52) - 1023;
+    int exponent = (binary_exponent * 78913) >> 18;
     for (;;) {
         const std::uint64_t digits = detail::round_nudged_half_up(magnitude, 14 - exponent);
         if (digits >= fifteen_digits_end) {

@@ -136,6 +136,21 @@ double to_double(bool negative, Extended value)
     }
     if (round_up)
         ++kept;
+    if (dropped == 11) {
+        // A normal result: assemble the bits directly.
+        long exponent = value.binary_exponent + dropped;
+        if (kept == (std::uint64_t{1} << 53)) {
+            kept >>= 1;
+            ++exponent;
+        }
+        const long biased = exponent + 1075;
+        if (biased >= 2047)
+            return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+        const std::uint64_t bits = (negative ? std::uint64_t{1} << 63 : 0U)
+                                   | (static_cast<std::uint64_t>(biased) << 52)
+                                   | (kept & ((std::uint64_t{1} << 52) - 1));
+        return std::bit_cast<double>(bits);
+    }
     const double magnitude = std::ldexp(static_cast<double>(kept), static_cast<int>(value.binary_exponent + dropped));
     return negative ? -magnitude : magnitude;
 }
@@ -168,13 +183,27 @@ constexpr std::uint64_t pow10_u64(int exponent)
     return value;
 }
 
-std::optional<Extended> round_fast(std::string_view digits, long exponent)
+// dividend / divisor for a quotient known to fit 64 bits.
+std::uint64_t divide_to_u64(u128 dividend, std::uint64_t divisor, std::uint64_t& remainder)
 {
-    if (digits.size() > 19 || exponent > 19 || exponent < -18)
+#if defined(__x86_64__)
+    std::uint64_t quotient;
+    __asm__("divq %[divisor]"
+            : "=a"(quotient), "=d"(remainder)
+            : "a"(static_cast<std::uint64_t>(dividend)), "d"(static_cast<std::uint64_t>(dividend >> 64)),
+              [divisor] "rm"(divisor));
+    return quotient;
+#else
+    const u128 quotient = dividend / divisor;
+    remainder = static_cast<std::uint64_t>(dividend - quotient * divisor);
+    return static_cast<std::uint64_t>(quotient);
+#endif
+}
+
+std::optional<Extended> round_fast_mantissa(std::uint64_t mantissa, long exponent)
+{
+    if (exponent > 19 || exponent < -18)
         return std::nullopt;
-    std::uint64_t mantissa = 0;
-    for (char c : digits)
-        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
     if (exponent >= 0)
         return round_u128_to_64(u128{mantissa} * pow10_u64(static_cast<int>(exponent)), 0);
 
@@ -184,21 +213,29 @@ std::optional<Extended> round_fast(std::string_view digits, long exponent)
     // mantissa * 2^shift / divisor lands in [2^62, 2^64); one more bit if below 2^63.
     int shift = 63 - mantissa_bits + divisor_bits;
     u128 scaled = u128{mantissa} << shift;
-    u128 quotient = scaled / divisor;
-    if (quotient < (u128{1} << 63)) {
+    if (scaled < (u128{divisor} << 63)) {
         ++shift;
         scaled <<= 1;
-        quotient = scaled / divisor;
     }
-    const u128 remainder = scaled - quotient * divisor;
-    auto significand = static_cast<std::uint64_t>(quotient);
-    const u128 twice = remainder * 2;
+    std::uint64_t remainder;
+    auto significand = divide_to_u64(scaled, divisor, remainder);
+    const u128 twice = u128{remainder} * 2;
     if (twice > divisor || (twice == divisor && (significand & 1U) != 0)) {
         ++significand;
         if (significand == 0)
             return Extended{std::uint64_t{1} << 63, -shift + 1};
     }
     return Extended{significand, -shift};
+}
+
+std::optional<Extended> round_fast(std::string_view digits, long exponent)
+{
+    if (digits.size() > 19)
+        return std::nullopt;
+    std::uint64_t mantissa = 0;
+    for (char c : digits)
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+    return round_fast_mantissa(mantissa, exponent);
 }
 
 Extended round_exact(std::string_view digits, long exponent)
@@ -244,8 +281,55 @@ Extended round_exact(std::string_view digits, long exponent)
     return {quotient, -shift};
 }
 
+// The common token: at most 19 significant digits and a small exponent, read
+// without building the digit string. Returns nullopt for every other token,
+// malformed ones included, which then take the general path.
+std::optional<double> parse_short_token(std::string_view token)
+{
+    std::size_t pos = 0;
+    bool negative = false;
+    if (pos < token.size() && (token[pos] == '+' || token[pos] == '-')) {
+        negative = token[pos] == '-';
+        ++pos;
+    }
+    std::uint64_t mantissa = 0;
+    int significant = 0;
+    long exponent = 0;
+    bool any_digit = false;
+    auto take_digits = [&](bool after_point) {
+        while (pos < token.size() && is_digit(token[pos])) {
+            any_digit = true;
+            const auto digit = static_cast<std::uint64_t>(token[pos] - '0');
+            if (significant > 0 || digit != 0) {
+                mantissa = mantissa * 10 + digit;
+                ++significant;
+            }
+            if (after_point)
+                --exponent;
+            ++pos;
+        }
+    };
+    take_digits(false);
+    if (pos < token.size() && token[pos] == '.') {
+        ++pos;
+        take_digits(true);
+    }
+    if (!any_digit || pos != token.size() || significant > 19)
+        return std::nullopt;
+    if (mantissa == 0)
+        return negative ? -0.0 : 0.0;
+    const auto rounded = round_fast_mantissa(mantissa, exponent);
+    if (!rounded)
+        return std::nullopt;
+    return to_double(negative, *rounded);
+}
+
 std::optional<double> parse(std::string_view token, bool allow_fast_path)
 {
+    if (allow_fast_path) {
+        if (const auto value = parse_short_token(token))
+            return value;
+    }
     const auto parts = split_number_token(token);
     if (!parts)
         return std::nullopt;

@@ -41,6 +41,16 @@ int open_retrying(const std::string& path, int flags)
     return descriptor;
 }
 
+bool has_only_crlf_line_ends(std::string_view text)
+{
+    for (std::size_t i = text.find_first_of("\r\n"); i != std::string_view::npos; i = text.find_first_of("\r\n", i)) {
+        if (text[i] == '\n' || i + 1 == text.size() || text[i + 1] != '\n')
+            return false;
+        i += 2;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool PaneText::ends_with_line_end() const
@@ -154,7 +164,10 @@ void load_pane_from_file(PaneText& pane, const std::string& path)
             break;
         bytes.append(chunk, static_cast<std::size_t>(count));
     }
-    pane.set_text(with_crlf_line_ends(bytes));
+    if (has_only_crlf_line_ends(bytes))
+        pane.set_text(std::move(bytes));
+    else
+        pane.set_text(with_crlf_line_ends(bytes));
 }
 
 }  // namespace kelmora

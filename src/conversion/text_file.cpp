@@ -204,11 +204,18 @@ bool TextFile::at_end()
 
 std::string TextFile::read_line()
 {
-    require_reading();
     std::string line;
+    read_line(line);
+    return line;
+}
+
+void TextFile::read_line(std::string& line)
+{
+    require_reading();
+    line.clear();
     for (;;) {
         if (position_ == filled_ && !refill())
-            return line;
+            return;
         const char* begin = buffer_.data() + position_;
         const char* end = buffer_.data() + filled_;
         const char* stop = begin;
@@ -217,7 +224,7 @@ std::string TextFile::read_line()
         line.append(begin, stop);
         position_ += static_cast<std::size_t>(stop - begin);
         if (stop != end)
-            return line;
+            return;
     }
 }
 

@@ -45,6 +45,7 @@ public:
 
     bool at_end();
     std::string read_line();
+    void read_line(std::string& line);  // the same, into a buffer the caller keeps
     void skip_line();
     double read_number(TokenSearch search = TokenSearch::across_lines);
     std::int32_t read_integer();

@@ -1,0 +1,90 @@
+#include "command_line.h"
+
+namespace kelmora::cli {
+
+const char* const usage_text =
+    "Usage: kelmora-convert akt|txt|csv|clip [INPUT] [-o OUTPUT]\n"
+    "\n"
+    "Converts the vertex lines of AutoCAD's LIST command into a coordinate list.\n"
+    "  akt   the MapCad list\n"
+    "  txt   the numbered text list\n"
+    "  csv   the \" ; \"-separated list for spreadsheets\n"
+    "  clip  the MapCad list without its two header lines, as the clipboard export gives it\n"
+    "\n"
+    "INPUT is read from standard input when it is missing or \"-\"; the list goes to\n"
+    "OUTPUT, or to standard output. On an error nothing is written, the message\n"
+    "goes to standard error and the exit status is 1; bad arguments give status 2.\n"
+    "\n"
+    "  -o, --output OUTPUT  write the list to OUTPUT\n"
+    "  -h, --help           show this text\n"
+    "      --version        show the version\n";
+
+namespace {
+
+std::optional<ListKind> kind_named(const std::string& name)
+{
+    if (name == "akt")
+        return ListKind::mapcad;
+    if (name == "txt")
+        return ListKind::numbered_text;
+    if (name == "csv")
+        return ListKind::spreadsheet;
+    if (name == "clip")
+        return ListKind::clipboard;
+    return std::nullopt;
+}
+
+ParseResult failure(std::string text)
+{
+    return {std::nullopt, std::move(text)};
+}
+
+}  // namespace
+
+ParseResult parse_arguments(const std::vector<std::string>& arguments)
+{
+    Request request;
+    std::vector<std::string> positional;
+    bool options_ended = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (!options_ended && (argument == "-h" || argument == "--help")) {
+            request.action = Request::Action::help;
+            return {request, {}};
+        }
+        if (!options_ended && argument == "--version") {
+            request.action = Request::Action::version;
+            return {request, {}};
+        }
+        if (!options_ended && (argument == "-o" || argument == "--output")) {
+            if (i + 1 == arguments.size())
+                return failure("option " + argument + " needs a file name");
+            if (request.output)
+                return failure("only one output file can be given");
+            request.output = arguments[++i];
+            continue;
+        }
+        if (!options_ended && argument == "--") {
+            options_ended = true;
+            continue;
+        }
+        if (!options_ended && argument.size() > 1 && argument[0] == '-')
+            return failure("unknown option " + argument);
+        positional.push_back(argument);
+    }
+    if (positional.empty())
+        return failure("the kind of list is missing (akt, txt, csv or clip)");
+    if (positional.size() > 2)
+        return failure("too many arguments");
+    const auto kind = kind_named(positional[0]);
+    if (!kind)
+        return failure("unknown kind of list \"" + positional[0] + "\" (akt, txt, csv or clip)");
+    request.kind = *kind;
+    if (positional.size() == 2 && positional[1] != "-")
+        request.input = positional[1];
+    if (request.output && request.output->empty())
+        return failure("the output file name is empty");
+    return {request, {}};
+}
+
+}  // namespace kelmora::cli

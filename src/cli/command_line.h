@@ -1,0 +1,29 @@
+#pragma once
+// The arguments of kelmora-convert: akt|txt|csv|clip [INPUT] [-o OUTPUT].
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelmora::cli {
+
+enum class ListKind { mapcad, numbered_text, spreadsheet, clipboard };
+
+struct Request {
+    enum class Action { convert, help, version } action = Action::convert;
+    ListKind kind = ListKind::mapcad;
+    std::optional<std::string> input;   // standard input when empty
+    std::optional<std::string> output;  // standard output when empty
+};
+
+// The request, or an error text for the usage message.
+struct ParseResult {
+    std::optional<Request> request;
+    std::string error;
+};
+
+ParseResult parse_arguments(const std::vector<std::string>& arguments);
+
+extern const char* const usage_text;
+
+}  // namespace kelmora::cli

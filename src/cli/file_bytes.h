@@ -1,0 +1,23 @@
+#pragma once
+// Reading a whole input and replacing an output file only when it is complete.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace kelmora::cli {
+
+// The bytes of a file, or of a stream such as standard input.
+// Throws PaneFileError "Unable to open file "<path>"".
+std::string read_all(const std::string& path);
+std::string read_all(std::FILE* stream, const std::string& name);
+
+// Writes the bytes to a new file beside `path` and renames it over `path`, so
+// that a failure never leaves a partial or truncated file in its place.
+// Throws PaneFileError "Unable to create file "<path>"" or "Stream write error".
+void replace_file(const std::string& path, std::string_view bytes);
+
+// Throws PaneFileError "Stream write error" when the stream takes fewer bytes.
+void write_all(std::FILE* stream, std::string_view bytes);
+
+}  // namespace kelmora::cli
