@@ -1,0 +1,11 @@
+#pragma once
+// The clipboard's Unicode text, as the import and the clipboard export use it.
+
+#include <string>
+
+// The clipboard's text up to its first NUL character, as UTF-8 with the line
+// ends as copied; empty when the clipboard holds no text.
+std::string clipboardTextUpToNul();
+
+// Places the text on the clipboard; an empty text leaves the clipboard as it is.
+void copyToClipboard(const std::string& text);

@@ -1,0 +1,20 @@
+#include "result_file.h"
+
+#include "io_error.h"
+
+#include <QSaveFile>
+
+void saveResultFile(const kelmora::PaneText& pane, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw kelmora::PaneFileError::unable_to_create(path.toStdString());
+    const std::string& text = pane.text();
+    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
+        throw kelmora::PaneFileError::stream_write_error();
+    if (!file.commit()) {
+        if (file.error() == QFileDevice::RenameError)
+            throw kelmora::PaneFileError::unable_to_create(path.toStdString());
+        throw kelmora::PaneFileError::stream_write_error();
+    }
+}

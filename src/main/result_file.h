@@ -1,0 +1,10 @@
+#pragma once
+
+#include "pane_text.h"
+
+#include <QString>
+
+// Writes the pane's text byte for byte to the file, replacing it only once the
+// whole text is on disk. On failure the file keeps its old content and the
+// error is PaneFileError "Unable to create file "<path>"" or "Stream write error".
+void saveResultFile(const kelmora::PaneText& pane, const QString& path);

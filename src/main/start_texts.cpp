@@ -1,0 +1,82 @@
+#include "start_texts.h"
+
+#include "pane_text.h"
+
+#include <array>
+#include <string_view>
+
+namespace kelmora::start_text {
+namespace {
+
+std::string joinedLines(std::initializer_list<std::string_view> lines)
+{
+    PaneText pane;
+    for (const std::string_view line : lines)
+        pane.add_line(line);
+    return pane.text();
+}
+
+}  // namespace
+
+std::string sampleSource()
+{
+    struct Vertex {
+        std::string_view x;
+        std::string_view y;
+    };
+    constexpr std::array<Vertex, 8> vertices{{
+        {"2252858.7749", "580841.6513"},
+        {"2253078.3339", "581058.6991"},
+        {"2253399.8738", "581083.8814"},
+        {"2253731.0119", "581145.0386"},
+        {"2254033.3554", "581111.4621"},
+        {"2254200.1242", "580929.1899"},
+        {"2254310.5035", "580659.3791"},
+        {"2254258.9132", "580338.0045"},
+    }};
+    PaneText pane;
+    for (const Vertex& vertex : vertices) {
+        std::string line = "          в точке  X=";
+        line += vertex.x;
+        line += "  Y=";
+        line += vertex.y;
+        line += "  Z=   0.0000";
+        pane.add_line(line);
+    }
+    for (int i = 0; i < 8; ++i)
+        pane.add_line("");
+    return pane.text();
+}
+
+std::string mapcadNote()
+{
+    // Lines 3, 14 and 15 end with a blank on purpose.
+    return joinedLines({
+        "ПРИМЕЧАНИЕ:",
+        "",
+        "Если после вставки из Буфера обмена текст ",
+        "в окне \"Исходный текст\"",
+        "не будет похож на ТЕСТ-овый,",
+        "",
+        "НЕ НАЖИМАЙТЕ !!!",
+        "",
+        "на кнопки с надписью \"Экспорт\"!!!",
+        "Последствия могут быть необратимыми.",
+        "",
+        "Повторите копирование из AutoCAD.",
+        "",
+        "Если не поиожет, для выхода воспользуйтесь ",
+        "крестиком в правом верхнем углу окна ",
+        "программы.",
+        "",
+        "",
+        "",
+    });
+}
+
+std::string emptyResult()
+{
+    return joinedLines({""});
+}
+
+}  // namespace kelmora::start_text

@@ -1,0 +1,138 @@
+#include "tf_main.h"
+
+#include "clipboard_text.h"
+#include "conversions.h"
+#include "error_box.h"
+#include "pane.h"
+#include "result_file.h"
+#include "tf_guide.h"
+
+#include <QPushButton>
+#include <cstdlib>
+#include <exception>
+#include <optional>
+
+TfMain::TfMain(QWidget* parent) : QWidget(parent)
+{
+    createControls();
+    placeControls();
+    setStartContents();
+    setTabSequence();
+    connectButtons();
+
+    runSaveDialog_ = runFileDialog;
+    errorBox_ = [this](const QString& title, const QString& text) { return askIgnoreError(this, title, text); };
+    endProgram_ = [this] {
+        scratch_.remove();
+        std::_Exit(EXIT_SUCCESS);
+    };
+}
+
+TfMain::~TfMain() = default;
+
+void TfMain::connectButtons()
+{
+    const auto bind = [this](QPushButton* button, void (TfMain::*handler)()) {
+        connect(button, &QPushButton::clicked, this, [this, handler] { runClickHandler(handler); });
+    };
+    bind(Button1, &TfMain::Button1Click);
+    bind(Button2, &TfMain::Button2Click);
+    bind(Button3, &TfMain::Button3Click);
+    bind(Button4, &TfMain::Button4Click);
+    bind(Button5, &TfMain::Button5Click);
+    bind(Button6, &TfMain::Button6Click);
+    bind(Button7, &TfMain::Button7Click);
+    bind(Button8, &TfMain::Button8Click);
+    bind(Button9, &TfMain::Button9Click);
+}
+
+// Qt's event loop must never see an exception: the error ends the handler here.
+void TfMain::runClickHandler(void (TfMain::*handler)())
+{
+    std::optional<QString> error;
+    try {
+        (this->*handler)();
+    } catch (const std::exception& failure) {
+        error = QString::fromUtf8(failure.what());
+    }
+    showPanes();
+    if (error)
+        reportError(*error);
+}
+
+void TfMain::showPanes()
+{
+    for (Pane* pane : {Memo1, Memo2, Memo3, Memo4})
+        pane->showContent();
+}
+
+void TfMain::reportError(const QString& message)
+{
+    if (!errorBox_(errorBoxTitle(), errorBoxText(message)))
+        endProgram_();
+}
+
+void TfMain::saveResult(SaveDialog& dialog, const Pane& pane)
+{
+    const QString fileName = dialog.askFileName(this, runSaveDialog_);
+    if (fileName.isEmpty())
+        return;
+    saveResultFile(pane.content(), fileName);
+}
+
+void TfMain::Button1Click()
+{
+    if (fGuide != nullptr)
+        fGuide->showOver(*this);
+}
+
+void TfMain::Button2Click()
+{
+    Memo1->content().set_text(clipboardTextUpToNul());
+    Button4->setEnabled(false);
+    Button6->setEnabled(false);
+    Button8->setEnabled(false);
+}
+
+void TfMain::Button3Click()
+{
+    kelmora::convert_to_mapcad(Memo1->content(), Memo2->content(), scratch_);
+    Button4->setEnabled(true);
+}
+
+void TfMain::Button4Click()
+{
+    saveResult(*SD1, *Memo2);
+}
+
+void TfMain::Button5Click()
+{
+    kelmora::convert_to_numbered_text(Memo1->content(), Memo3->content(), scratch_);
+    Button6->setEnabled(true);
+}
+
+void TfMain::Button6Click()
+{
+    saveResult(*SD2, *Memo3);
+}
+
+void TfMain::Button7Click()
+{
+    kelmora::convert_to_spreadsheet(Memo1->content(), Memo4->content(), scratch_);
+    Button8->setEnabled(true);
+}
+
+void TfMain::Button8Click()
+{
+    saveResult(*SD3, *Memo4);
+}
+
+void TfMain::Button9Click()
+{
+    Button3Click();
+    kelmora::remove_mapcad_header(Memo2->content());
+    copyToClipboard(Memo2->content().text());
+    Button4->setEnabled(false);
+    Memo2->content().add_line("___");
+    Memo2->content().add_line("Скопировано в буфер обмена");
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The main window: four panes, nine buttons, three labels and three save
+// dialogs. Each button runs its handler; an error that escapes a handler is
+// shown in the error box once the panes show what the handler left.
+
+#include "save_dialog.h"
+#include "scratch_folder.h"
+
+#include <QWidget>
+#include <functional>
+
+class Pane;
+class QLabel;
+class QPushButton;
+class TfGuide;
+
+class TfMain : public QWidget {
+    Q_OBJECT
+public:
+    // True when the user chose OK and the program goes on.
+    using ErrorBox = std::function<bool(const QString& title, const QString& text)>;
+
+    explicit TfMain(QWidget* parent = nullptr);
+    ~TfMain() override;
+
+    void setGuideWindow(TfGuide* guide) { fGuide = guide; }
+
+    // Seams for tests: the modal windows and the end of the program.
+    void setSaveDialogRunner(SaveDialog::Runner runner) { runSaveDialog_ = std::move(runner); }
+    void setErrorBox(ErrorBox box) { errorBox_ = std::move(box); }
+    void setProgramEnd(std::function<void()> end) { endProgram_ = std::move(end); }
+
+private:
+    void createControls();
+    void placeControls();
+    void setStartContents();
+    void setTabSequence();
+    void connectButtons();
+
+    void runClickHandler(void (TfMain::*handler)());
+    void showPanes();
+    void reportError(const QString& message);
+    void saveResult(SaveDialog& dialog, const Pane& pane);
+
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
+    void Button7Click();
+    void Button8Click();
+    void Button9Click();
+
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QPushButton* Button5 = nullptr;
+    QPushButton* Button6 = nullptr;
+    QPushButton* Button7 = nullptr;
+    QPushButton* Button8 = nullptr;
+    QPushButton* Button9 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    Pane* Memo1 = nullptr;
+    Pane* Memo2 = nullptr;
+    Pane* Memo3 = nullptr;
+    Pane* Memo4 = nullptr;
+    SaveDialog* SD3 = nullptr;
+    SaveDialog* SD2 = nullptr;
+    SaveDialog* SD1 = nullptr;
+
+    TfGuide* fGuide = nullptr;
+    kelmora::ScratchFolder scratch_;
+    SaveDialog::Runner runSaveDialog_;
+    ErrorBox errorBox_;
+    std::function<void()> endProgram_;
+};

@@ -1,0 +1,112 @@
+// The main window's form: its controls, their places, captions, start
+// contents and tab order.
+
+#include "pane.h"
+#include "start_texts.h"
+#include "tf_main.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <initializer_list>
+
+namespace {
+
+template <typename Control>
+Control* createNamed(QWidget* parent, const char* name)
+{
+    auto* control = new Control(parent);
+    control->setObjectName(QLatin1String(name));
+    return control;
+}
+
+}  // namespace
+
+void TfMain::createControls()
+{
+    Button1 = createNamed<QPushButton>(this, "Button1");
+    Button2 = createNamed<QPushButton>(this, "Button2");
+    Button3 = createNamed<QPushButton>(this, "Button3");
+    Button4 = createNamed<QPushButton>(this, "Button4");
+    Button5 = createNamed<QPushButton>(this, "Button5");
+    Button6 = createNamed<QPushButton>(this, "Button6");
+    Button7 = createNamed<QPushButton>(this, "Button7");
+    Button8 = createNamed<QPushButton>(this, "Button8");
+    Button9 = createNamed<QPushButton>(this, "Button9");
+    Label1 = createNamed<QLabel>(this, "Label1");
+    Label2 = createNamed<QLabel>(this, "Label2");
+    Label3 = createNamed<QLabel>(this, "Label3");
+    Memo1 = createNamed<Pane>(this, "Memo1");
+    Memo2 = createNamed<Pane>(this, "Memo2");
+    Memo3 = createNamed<Pane>(this, "Memo3");
+    Memo4 = createNamed<Pane>(this, "Memo4");
+
+    SD3 = new SaveDialog(QStringLiteral("Файлы для Exel"), QStringLiteral("*.csv"), QStringLiteral(".csv"), this);
+    SD3->setObjectName(QStringLiteral("SD3"));
+    SD2 = new SaveDialog(QStringLiteral("Текстовые файлы"), QStringLiteral("*.txt"), QStringLiteral(".txt"), this);
+    SD2->setObjectName(QStringLiteral("SD2"));
+    SD1 = new SaveDialog(QStringLiteral("Файлы для MapCad"), QStringLiteral("*.akt"), QStringLiteral(".txt"), this);
+    SD1->setObjectName(QStringLiteral("SD1"));
+
+    Button1->setText(QStringLiteral("Help"));
+    Button2->setText(QStringLiteral("Импорт из буфера обмена"));
+    Button3->setText(QStringLiteral("Экспорт из ACAD в *.akt (для MapCad)"));
+    Button4->setText(QStringLiteral("Сохранить в файл *.akt"));
+    Button5->setText(QStringLiteral("Экспорт из ACAD в *.txt"));
+    Button6->setText(QStringLiteral("Сохранить в файл *.txt"));
+    Button7->setText(QStringLiteral("Экспорт из ACAD в  *.csv (для Exel)"));
+    Button8->setText(QStringLiteral("Сохранить в файл *.csv"));
+    Button9->setText(QStringLiteral("Экспорт в буфер обмена"));
+    Label3->setText(QStringLiteral("Исходный текст (TEST!!!)"));
+    Label2->setText(QStringLiteral("Текстовое окно AutoCAD (фрагмент):"));
+    Label1->setText(QStringLiteral("v 1.3 · Kelmora, для геодезистов"));
+
+    for (QPushButton* saveButton : {Button4, Button6, Button8})
+        saveButton->setEnabled(false);
+}
+
+// Fixed places, tied to the top-left corner: resizing the window moves nothing.
+void TfMain::placeControls()
+{
+    setObjectName(QStringLiteral("fMain"));
+    setWindowTitle(QStringLiteral("Kelmora v 1.3 - Экспорт списка координат из AutoCAD в Map_Cad"));
+    resize(1151, 341);
+    move(274, 134);
+
+    Memo1->setGeometry(8, 41, 328, 253);
+    Memo2->setGeometry(344, 41, 260, 253);
+    Memo3->setGeometry(608, 41, 260, 253);
+    Memo4->setGeometry(880, 41, 260, 253);
+    Button1->setGeometry(8, 13, 40, 26);
+    Button2->setGeometry(16, 296, 150, 25);
+    Button3->setGeometry(360, 13, 211, 26);
+    Button4->setGeometry(384, 296, 147, 25);
+    Button5->setGeometry(640, 13, 204, 26);
+    Button6->setGeometry(664, 296, 152, 25);
+    Button7->setGeometry(920, 13, 200, 25);
+    Button8->setGeometry(936, 296, 155, 25);
+    Button9->setGeometry(176, 296, 150, 25);
+    Label3->setGeometry(112, 13, 130, 13);
+    Label2->setGeometry(80, 26, 191, 13);
+    Label1->setGeometry(4, 328, 238, 13);
+}
+
+void TfMain::setStartContents()
+{
+    Memo1->content().set_text(kelmora::start_text::sampleSource());
+    Memo2->content().set_text(kelmora::start_text::mapcadNote());
+    Memo3->content().set_text(kelmora::start_text::emptyResult());
+    Memo4->content().set_text(kelmora::start_text::emptyResult());
+    showPanes();
+}
+
+void TfMain::setTabSequence()
+{
+    const std::initializer_list<QWidget*> order{Memo1,   Memo2,   Memo3,   Button1, Button2, Button3, Button4,
+                                                Button5, Button6, Memo4,   Button7, Button8, Button9};
+    QWidget* previous = nullptr;
+    for (QWidget* control : order) {
+        if (previous != nullptr)
+            QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
+}
