@@ -1,0 +1,91 @@
+#pragma once
+// Drives a TfMain as a user would and stands in for its modal windows: the
+// save dialog answers with the next queued file name, the error box records
+// what it would show and answers OK (or Cancel when told to).
+
+#include "pane.h"
+#include "tf_main.h"
+
+#include <QFileDialog>
+#include <QPushButton>
+#include <QStringList>
+#include <QTest>
+#include <memory>
+#include <string>
+
+struct ShownErrorBox {
+    QString title;
+    QString text;
+};
+
+struct OpenedSaveDialog {
+    QString title;
+    QStringList nameFilters;
+    QString directory;
+    QStringList selectedFiles;
+    QFileDialog::AcceptMode acceptMode = QFileDialog::AcceptOpen;
+    bool confirmsOverwrite = true;
+};
+
+class MainWindowProbe {
+public:
+    MainWindowProbe() : window_(std::make_unique<TfMain>())
+    {
+        window_->setErrorBox([this](const QString& title, const QString& text) {
+            errorBoxes.push_back({title, text});
+            return answerOk;
+        });
+        window_->setSaveDialogRunner([this](QFileDialog& dialog) {
+            openedDialogs.push_back({dialog.windowTitle(), dialog.nameFilters(), dialog.directory().absolutePath(),
+                                     dialog.selectedFiles(), dialog.acceptMode(),
+                                     !dialog.testOption(QFileDialog::DontConfirmOverwrite)});
+            return fileNamesToChoose.isEmpty() ? QString() : fileNamesToChoose.takeFirst();
+        });
+        window_->setProgramEnd([this] { ++programEnds; });
+        window_->show();
+    }
+
+    TfMain& window() { return *window_; }
+
+    QPushButton& button(int number) const
+    {
+        auto* found = window_->findChild<QPushButton*>(QStringLiteral("Button%1").arg(number));
+        Q_ASSERT(found != nullptr);
+        return *found;
+    }
+
+    Pane& memo(int number) const
+    {
+        auto* found = window_->findChild<Pane*>(QStringLiteral("Memo%1").arg(number));
+        Q_ASSERT(found != nullptr);
+        return *found;
+    }
+
+    const std::string& paneText(int number) const { return memo(number).content().text(); }
+
+    void click(int buttonNumber) const { QTest::mouseClick(&button(buttonNumber), Qt::LeftButton); }
+
+    bool saveButtonsEnabled(bool mapcad, bool text, bool sheet) const
+    {
+        return button(4).isEnabled() == mapcad && button(6).isEnabled() == text && button(8).isEnabled() == sheet;
+    }
+
+    std::vector<ShownErrorBox> errorBoxes;
+    std::vector<OpenedSaveDialog> openedDialogs;
+    QStringList fileNamesToChoose;
+    bool answerOk = true;
+    int programEnds = 0;
+
+private:
+    std::unique_ptr<TfMain> window_;
+};
+
+// The eight sample vertices as the MapCad list gives them, without its header.
+inline const char* const sampleMapcadLines = "  580841.651  2252858.775\r\n"
+                                             "  581058.699  2253078.334\r\n"
+                                             "  581083.881  2253399.874\r\n"
+                                             "  581145.039  2253731.012\r\n"
+                                             "  581111.462  2254033.355\r\n"
+                                             "  580929.19  2254200.124\r\n"
+                                             "  580659.379  2254310.504\r\n"
+                                             "  580338.005  2254258.913\r\n";

@@ -1,0 +1,254 @@
+// The main window as it opens: places, captions, start contents, enabled
+// buttons, tab order, and panes that can be read and copied but not changed.
+
+#include "main_window_probe.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScrollBar>
+
+namespace {
+
+std::string crlfLines(std::initializer_list<const char*> lines)
+{
+    std::string text;
+    for (const char* line : lines)
+        text.append(line).append("\r\n");
+    return text;
+}
+
+}  // namespace
+
+class StartStateTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { probe = std::make_unique<MainWindowProbe>(); }
+    void cleanup() { probe.reset(); }
+
+    void windowPlaceAndCaption()
+    {
+        TfMain& window = probe->window();
+        QCOMPARE(window.objectName(), QStringLiteral("fMain"));
+        QCOMPARE(window.size(), QSize(1151, 341));
+        QCOMPARE(window.pos(), QPoint(274, 134));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Kelmora v 1.3 - Экспорт списка координат из AutoCAD в Map_Cad"));
+    }
+
+    void controlPlaceAndCaption_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("enabled");
+
+        QTest::newRow("Memo1") << "Memo1" << QRect(8, 41, 328, 253) << QString() << true;
+        QTest::newRow("Memo2") << "Memo2" << QRect(344, 41, 260, 253) << QString() << true;
+        QTest::newRow("Memo3") << "Memo3" << QRect(608, 41, 260, 253) << QString() << true;
+        QTest::newRow("Memo4") << "Memo4" << QRect(880, 41, 260, 253) << QString() << true;
+        QTest::newRow("Button1 help") << "Button1" << QRect(8, 13, 40, 26) << "Help" << true;
+        QTest::newRow("Button2 import") << "Button2" << QRect(16, 296, 150, 25) << "Импорт из буфера обмена" << true;
+        QTest::newRow("Button3 MapCad") << "Button3" << QRect(360, 13, 211, 26)
+                                        << "Экспорт из ACAD в *.akt (для MapCad)" << true;
+        QTest::newRow("Button4 save MapCad") << "Button4" << QRect(384, 296, 147, 25) << "Сохранить в файл *.akt"
+                                             << false;
+        QTest::newRow("Button5 text") << "Button5" << QRect(640, 13, 204, 26) << "Экспорт из ACAD в *.txt" << true;
+        QTest::newRow("Button6 save text") << "Button6" << QRect(664, 296, 152, 25) << "Сохранить в файл *.txt"
+                                           << false;
+        QTest::newRow("Button7 spreadsheet, two blanks") << "Button7" << QRect(920, 13, 200, 25)
+                                                         << "Экспорт из ACAD в  *.csv (для Exel)" << true;
+        QTest::newRow("Button8 save spreadsheet") << "Button8" << QRect(936, 296, 155, 25)
+                                                  << "Сохранить в файл *.csv" << false;
+        QTest::newRow("Button9 clipboard") << "Button9" << QRect(176, 296, 150, 25) << "Экспорт в буфер обмена"
+                                           << true;
+        QTest::newRow("Label3") << "Label3" << QRect(112, 13, 130, 13) << "Исходный текст (TEST!!!)" << true;
+        QTest::newRow("Label2") << "Label2" << QRect(80, 26, 191, 13) << "Текстовое окно AutoCAD (фрагмент):"
+                                << true;
+    }
+
+    void controlPlaceAndCaption()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, caption);
+        QFETCH(bool, enabled);
+
+        auto* control = probe->window().findChild<QWidget*>(name);
+        QVERIFY(control != nullptr);
+        QCOMPARE(control->geometry(), geometry);
+        QCOMPARE(control->isEnabled(), enabled);
+        QVERIFY2(!control->testAttribute(Qt::WA_SetFont), "controls keep the system's default font");
+        if (auto* button = qobject_cast<QPushButton*>(control))
+            QCOMPARE(button->text(), caption);
+        if (auto* label = qobject_cast<QLabel*>(control))
+            QCOMPARE(label->text(), caption);
+    }
+
+    void creditLineBeginsWithVersion()
+    {
+        auto* label = probe->window().findChild<QLabel*>(QStringLiteral("Label1"));
+        QVERIFY(label != nullptr);
+        QCOMPARE(label->geometry(), QRect(4, 328, 238, 13));
+        QVERIFY(label->text().startsWith(QStringLiteral("v 1.3")));
+    }
+
+    void controlsStayWhenWindowGrows()
+    {
+        TfMain& window = probe->window();
+        const QList<QWidget*> controls = window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        QList<QRect> before;
+        for (const QWidget* control : controls)
+            before.append(control->geometry());
+
+        window.resize(1500, 800);
+        QCoreApplication::processEvents();
+
+        for (qsizetype i = 0; i < controls.size(); ++i)
+            QCOMPARE(controls.at(i)->geometry(), before.at(i));
+    }
+
+    void tabOrderFollowsTheForm()
+    {
+        const QStringList expected{"Memo1",   "Memo2",   "Memo3", "Button1", "Button2", "Button3", "Button4",
+                                   "Button5", "Button6", "Memo4", "Button7", "Button8", "Button9"};
+        QStringList order;
+        QWidget* control = &probe->memo(1);
+        do {
+            if (expected.contains(control->objectName()))
+                order.append(control->objectName());
+            control = control->nextInFocusChain();
+        } while (control != &probe->memo(1));
+        QCOMPARE(order, expected);
+    }
+
+    void sampleSourceText()
+    {
+        const std::string vertex = "          в точке  X=";
+        const std::string expected = crlfLines({
+            "          в точке  X=2252858.7749  Y=580841.6513  Z=   0.0000",
+            "          в точке  X=2253078.3339  Y=581058.6991  Z=   0.0000",
+            "          в точке  X=2253399.8738  Y=581083.8814  Z=   0.0000",
+            "          в точке  X=2253731.0119  Y=581145.0386  Z=   0.0000",
+            "          в точке  X=2254033.3554  Y=581111.4621  Z=   0.0000",
+            "          в точке  X=2254200.1242  Y=580929.1899  Z=   0.0000",
+            "          в точке  X=2254310.5035  Y=580659.3791  Z=   0.0000",
+            "          в точке  X=2254258.9132  Y=580338.0045  Z=   0.0000",
+            "", "", "", "", "", "", "", "",
+        });
+        QCOMPARE(probe->paneText(1), expected);
+        QCOMPARE(probe->memo(1).content().line_count(), std::size_t{16});
+    }
+
+    void mapcadNoteWithItsTrailingBlanks()
+    {
+        const std::string expected = crlfLines({
+            "ПРИМЕЧАНИЕ:",
+            "",
+            "Если после вставки из Буфера обмена текст ",
+            "в окне \"Исходный текст\"",
+            "не будет похож на ТЕСТ-овый,",
+            "",
+            "НЕ НАЖИМАЙТЕ !!!",
+            "",
+            "на кнопки с надписью \"Экспорт\"!!!",
+            "Последствия могут быть необратимыми.",
+            "",
+            "Повторите копирование из AutoCAD.",
+            "",
+            "Если не поиожет, для выхода воспользуйтесь ",
+            "крестиком в правом верхнем углу окна ",
+            "программы.",
+            "",
+            "",
+            "",
+        });
+        QCOMPARE(probe->paneText(2), expected);
+        QCOMPARE(probe->memo(2).content().line_count(), std::size_t{19});
+    }
+
+    void resultPanesHoldOneEmptyLine_data()
+    {
+        QTest::addColumn<int>("memo");
+        QTest::newRow("text pane") << 3;
+        QTest::newRow("spreadsheet pane") << 4;
+    }
+
+    void resultPanesHoldOneEmptyLine()
+    {
+        QFETCH(int, memo);
+        QCOMPARE(probe->paneText(memo), std::string("\r\n"));
+        QCOMPARE(probe->memo(memo).content().line_count(), std::size_t{1});
+    }
+
+    void panesShowTheirTextUnwrappedWithBothScrollBars_data()
+    {
+        QTest::addColumn<int>("memo");
+        for (int memo = 1; memo <= 4; ++memo)
+            QTest::addRow("Memo%d", memo) << memo;
+    }
+
+    void panesShowTheirTextUnwrappedWithBothScrollBars()
+    {
+        QFETCH(int, memo);
+        Pane& pane = probe->memo(memo);
+        QString shown = QString::fromStdString(probe->paneText(memo));
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QCOMPARE(pane.toPlainText(), shown);
+        QCOMPARE(pane.lineWrapMode(), QPlainTextEdit::NoWrap);
+        QCOMPARE(pane.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(pane.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    }
+
+    void panesIgnoreEditingKeys_data()
+    {
+        QTest::addColumn<int>("memo");
+        QTest::addColumn<QKeySequence>("keys");
+        const QList<std::pair<const char*, QKeySequence>> edits{
+            {"typing", QKeySequence(Qt::Key_A)},
+            {"Enter", QKeySequence(Qt::Key_Return)},
+            {"Ctrl+V", QKeySequence::Paste},
+            {"Ctrl+X", QKeySequence::Cut},
+            {"Delete", QKeySequence(Qt::Key_Delete)},
+            {"Backspace", QKeySequence(Qt::Key_Backspace)},
+        };
+        for (int memo = 1; memo <= 4; ++memo) {
+            for (const auto& [name, keys] : edits)
+                QTest::addRow("Memo%d %s", memo, name) << memo << keys;
+        }
+    }
+
+    void panesIgnoreEditingKeys()
+    {
+        QFETCH(int, memo);
+        QFETCH(QKeySequence, keys);
+        QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+        Pane& pane = probe->memo(memo);
+        const std::string before = probe->paneText(memo);
+        const QString shownBefore = pane.toPlainText();
+
+        pane.setFocus();
+        QTest::keySequence(&pane, QKeySequence::SelectAll);
+        QTest::keySequence(&pane, keys);
+
+        QCOMPARE(probe->paneText(memo), before);
+        QCOMPARE(pane.toPlainText(), shownBefore);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("pasted"));
+    }
+
+    void selectedTextCanBeCopied()
+    {
+        Pane& pane = probe->memo(2);
+        pane.setFocus();
+        QTest::keySequence(&pane, QKeySequence::SelectAll);
+        QTest::keySequence(&pane, QKeySequence::Copy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), pane.toPlainText());
+        QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("ПРИМЕЧАНИЕ:\n")));
+    }
+
+private:
+    std::unique_ptr<MainWindowProbe> probe;
+};
+
+QTEST_MAIN(StartStateTest)
+#include "start_state_test.moc"
