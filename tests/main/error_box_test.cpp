@@ -1,0 +1,52 @@
+// The error box: its text, title, icon and buttons.
+
+#include "error_box.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+class ErrorBoxTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void textAddsAFullStopAndTheChoice_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("firstLine");
+        QTest::newRow("message without full stop") << "Invalid input" << "Invalid input.";
+        QTest::newRow("message ending with a full stop") << "Stream write error." << "Stream write error.";
+        QTest::newRow("message ending with a quote")
+            << "Unable to create file \"/tmp/список.akt\"" << "Unable to create file \"/tmp/список.akt\".";
+        QTest::newRow("empty message stays empty") << "" << "";
+        QTest::newRow("full stop inside only") << "Disk Full. Retry" << "Disk Full. Retry.";
+    }
+
+    void textAddsAFullStopAndTheChoice()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, firstLine);
+        QCOMPARE(errorBoxText(message), firstLine + QStringLiteral("\n\nPress OK to ignore and risk data corruption."
+                                                                   "\nPress Cancel to kill the program."));
+    }
+
+    void titleIsTheProgramFileName()
+    {
+        QCOMPARE(errorBoxTitle(), QStringLiteral("error_box_test"));
+    }
+
+    void boxHasErrorIconOkDefaultAndCancelOnClose()
+    {
+        const auto box = makeErrorBox(nullptr, QStringLiteral("kelmora"), errorBoxText(QStringLiteral("Access denied")));
+        QCOMPARE(box->windowTitle(), QStringLiteral("kelmora"));
+        QCOMPARE(box->text(), errorBoxText(QStringLiteral("Access denied")));
+        QCOMPARE(box->icon(), QMessageBox::Critical);
+        QCOMPARE(box->standardButtons(), QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(box->defaultButton(), box->button(QMessageBox::Ok));
+        QCOMPARE(box->escapeButton(), box->button(QMessageBox::Cancel));
+    }
+};
+
+QTEST_MAIN(ErrorBoxTest)
+#include "error_box_test.moc"

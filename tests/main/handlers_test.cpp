@@ -1,0 +1,270 @@
+// The import, the three conversions, the error box after a failed handler and
+// the clipboard export, driven through the buttons.
+
+#include "clipboard_text.h"
+#include "main_window_probe.h"
+
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+
+namespace {
+
+const QString wordsOnly = QStringLiteral("Команда: СПИСОК\r\nВыберите объекты\r\n");
+const QString twoVertices = QStringLiteral("          в точке  X=10.0000  Y=20.0000  Z=   0.0000\r\n"
+                                           "          в точке  X=30.0000  Y=40.0000  Z=   0.0000\r\n");
+
+void putOnClipboard(const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}
+
+QString invalidInputBoxText()
+{
+    return QStringLiteral("Invalid input.\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.");
+}
+
+}  // namespace
+
+class HandlersTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { probe = std::make_unique<MainWindowProbe>(); }
+    void cleanup() { probe.reset(); }
+
+    void importTakesTheClipboardTextExactly_data()
+    {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<std::string>("source");
+        QTest::newRow("CR LF as AutoCAD copies") << twoVertices << twoVertices.toStdString();
+        QTest::newRow("LF and CR kept as copied") << QStringLiteral("a\nb\rc") << std::string("a\nb\rc");
+        QTest::newRow("up to the first NUL") << QStringLiteral("before").append(QChar(u'\0')).append(u"after")
+                                             << std::string("before");
+        QTest::newRow("NUL first") << QString(QChar(u'\0')) + QStringLiteral("x") << std::string();
+    }
+
+    void importTakesTheClipboardTextExactly()
+    {
+        QFETCH(QString, clipboard);
+        QFETCH(std::string, source);
+        putOnClipboard(clipboard);
+        probe->click(2);
+        QCOMPARE(probe->paneText(1), source);
+        QVERIFY(probe->errorBoxes.empty());
+    }
+
+    void importWithoutTextLeavesTheSourceEmpty_data()
+    {
+        QTest::addColumn<bool>("withPicture");
+        QTest::newRow("empty clipboard") << false;
+        QTest::newRow("only a picture") << true;
+    }
+
+    void importWithoutTextLeavesTheSourceEmpty()
+    {
+        QFETCH(bool, withPicture);
+        QGuiApplication::clipboard()->clear();
+        if (withPicture) {
+            QImage picture(4, 4, QImage::Format_RGB32);
+            picture.fill(Qt::red);
+            QGuiApplication::clipboard()->setImage(picture);
+        }
+        probe->click(3);
+        probe->click(2);
+        QCOMPARE(probe->paneText(1), std::string());
+        QCOMPARE(probe->memo(1).toPlainText(), QString());
+        QVERIFY(probe->saveButtonsEnabled(false, false, false));
+        QVERIFY(probe->errorBoxes.empty());
+    }
+
+    void shorterSecondImportReplacesTheFirst()
+    {
+        putOnClipboard(twoVertices);
+        probe->click(2);
+        putOnClipboard(QStringLiteral("short"));
+        probe->click(2);
+        QCOMPARE(probe->paneText(1), std::string("short"));
+        QCOMPARE(probe->memo(1).toPlainText(), QStringLiteral("short"));
+    }
+
+    void importDisablesSaveButtonsAndKeepsResults()
+    {
+        probe->click(3);
+        probe->click(5);
+        probe->click(7);
+        QVERIFY(probe->saveButtonsEnabled(true, true, true));
+        const std::string mapcad = probe->paneText(2);
+
+        putOnClipboard(twoVertices);
+        probe->click(2);
+
+        QVERIFY(probe->saveButtonsEnabled(false, false, false));
+        QCOMPARE(probe->paneText(2), mapcad);
+    }
+
+    void conversionFillsItsPaneAndEnablesOnlyItsSaveButton_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("memo");
+        QTest::addColumn<std::string>("firstLines");
+        QTest::addColumn<int>("lineCount");
+        QTest::newRow("MapCad list") << 3 << 2 << std::string("  \r\n  \r\n  580841.651  2252858.775\r\n") << 10;
+        QTest::newRow("numbered text list")
+            << 5 << 3 << std::string("       8\r\n       1    580841.651   2252858.775     0.000\r\n") << 9;
+        QTest::newRow("spreadsheet list")
+            << 7 << 4 << std::string("       8\r\n       1 ;   580841.651 ;  2252858.775 ;    0.000\r\n") << 9;
+    }
+
+    void conversionFillsItsPaneAndEnablesOnlyItsSaveButton()
+    {
+        QFETCH(int, button);
+        QFETCH(int, memo);
+        QFETCH(std::string, firstLines);
+        QFETCH(int, lineCount);
+        const std::string source = probe->paneText(1);
+
+        probe->click(button);
+
+        QVERIFY(probe->errorBoxes.empty());
+        const kelmora::PaneText& result = probe->memo(memo).content();
+        QVERIFY2(result.text().starts_with(firstLines), result.text().c_str());
+        QCOMPARE(result.line_count(), std::size_t(lineCount));
+        QVERIFY(probe->saveButtonsEnabled(button == 3, button == 5, button == 7));
+        QCOMPARE(probe->paneText(1), source);
+        QString shown = QString::fromStdString(result.text());
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QCOMPARE(probe->memo(memo).toPlainText(), shown);
+    }
+
+    void failingConversionKeepsItsSaveButtonAndShowsTheBox_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("saveButton");
+        QTest::addColumn<bool>("convertedBefore");
+        for (const auto& [button, save, name] : {std::tuple{3, 4, "MapCad"}, {5, 6, "numbered text"},
+                                                 {7, 8, "spreadsheet"}}) {
+            QTest::addRow("%s, never converted", name) << button << save << false;
+            QTest::addRow("%s, converted before", name) << button << save << true;
+        }
+    }
+
+    void failingConversionKeepsItsSaveButtonAndShowsTheBox()
+    {
+        QFETCH(int, button);
+        QFETCH(int, saveButton);
+        QFETCH(bool, convertedBefore);
+        if (convertedBefore)
+            probe->click(button);
+        // A words-only source gives no numbers: the conversion stops on "Invalid input".
+        probe->memo(1).content().set_text(wordsOnly.toStdString());
+
+        probe->click(button);
+
+        QCOMPARE(probe->errorBoxes.size(), std::size_t{1});
+        QCOMPARE(probe->errorBoxes.front().text, invalidInputBoxText());
+        QCOMPARE(probe->errorBoxes.front().title, QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+        QCOMPARE(probe->button(saveButton).isEnabled(), convertedBefore);
+        QCOMPARE(probe->programEnds, 0);
+    }
+
+    void afterOkTheWindowShowsWhatTheFailedHandlerLeft()
+    {
+        probe->memo(1).content().set_text(wordsOnly.toStdString());
+        probe->click(3);
+        // The MapCad conversion of words only stops after writing its two empty header lines.
+        QCOMPARE(probe->paneText(2), std::string("\r\n\r\n"));
+        QCOMPARE(probe->memo(2).toPlainText(), QStringLiteral("\n\n"));
+
+        putOnClipboard(twoVertices);
+        probe->click(2);
+        probe->click(3);
+        QCOMPARE(probe->errorBoxes.size(), std::size_t{1});
+        QCOMPARE(probe->paneText(2), std::string("  \r\n  \r\n  20  10\r\n  40  30\r\n"));
+        QVERIFY(probe->button(4).isEnabled());
+    }
+
+    void cancelInTheBoxEndsTheProgram()
+    {
+        probe->answerOk = false;
+        probe->memo(1).content().set_text(wordsOnly.toStdString());
+        probe->click(5);
+        QCOMPARE(probe->programEnds, 1);
+    }
+
+    void clipboardExportCopiesTheListWithoutHeader()
+    {
+        putOnClipboard(QStringLiteral("before"));
+        probe->click(9);
+
+        QVERIFY(probe->errorBoxes.empty());
+        const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(copied->hasText());
+        QCOMPARE(copied->text().toStdString(), std::string(sampleMapcadLines));
+        QCOMPARE(probe->paneText(2), std::string(sampleMapcadLines) + "___\r\nСкопировано в буфер обмена\r\n");
+        QVERIFY(probe->memo(2).toPlainText().endsWith(QStringLiteral("2254258.913\n___\nСкопировано в буфер обмена\n")));
+        QVERIFY(probe->saveButtonsEnabled(false, false, false));
+    }
+
+    void secondClipboardExportGivesTheSameText()
+    {
+        probe->click(9);
+        const QString first = QGuiApplication::clipboard()->text();
+        const std::string paneAfterFirst = probe->paneText(2);
+        putOnClipboard(QStringLiteral("in between"));
+
+        probe->click(9);
+
+        QCOMPARE(QGuiApplication::clipboard()->text(), first);
+        QCOMPARE(probe->paneText(2), paneAfterFirst);
+    }
+
+    void mapcadConversionAfterClipboardExportRestoresTheList()
+    {
+        probe->click(9);
+        probe->click(3);
+        QCOMPARE(probe->paneText(2), std::string("  \r\n  \r\n") + sampleMapcadLines);
+        QVERIFY(probe->button(4).isEnabled());
+    }
+
+    void failingClipboardExportCopiesNothing_data()
+    {
+        QTest::addColumn<bool>("convertedBefore");
+        QTest::newRow("save button disabled before") << false;
+        QTest::newRow("save button enabled before") << true;
+    }
+
+    void failingClipboardExportCopiesNothing()
+    {
+        QFETCH(bool, convertedBefore);
+        if (convertedBefore)
+            probe->click(3);
+        probe->memo(1).content().set_text(wordsOnly.toStdString());
+        putOnClipboard(QStringLiteral("kept"));
+
+        probe->click(9);
+
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+        QCOMPARE(probe->errorBoxes.size(), std::size_t{1});
+        QCOMPARE(probe->errorBoxes.front().text, invalidInputBoxText());
+        QCOMPARE(probe->paneText(2), std::string("\r\n\r\n"));
+        QCOMPARE(probe->button(4).isEnabled(), convertedBefore);
+    }
+
+    // A completed MapCad conversion always leaves a vertex line, so only the
+    // helper itself can be given an empty list.
+    void copyingEmptyTextLeavesTheClipboard()
+    {
+        putOnClipboard(QStringLiteral("kept"));
+        copyToClipboard("");
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+    }
+
+private:
+    std::unique_ptr<MainWindowProbe> probe;
+};
+
+QTEST_MAIN(HandlersTest)
+#include "handlers_test.moc"

@@ -1,0 +1,251 @@
+// Saving the three results: the dialogs' settings, the name completion, the
+// remembered file, the bytes written, and failures that keep the old file.
+
+#include "main_window_probe.h"
+#include "save_dialog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QString boxText(const QString& message)
+{
+    return message + QStringLiteral("\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.");
+}
+
+}  // namespace
+
+class SavingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        probe = std::make_unique<MainWindowProbe>();
+        folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder->isValid());
+    }
+
+    void cleanup()
+    {
+        probe.reset();
+        folder.reset();
+    }
+
+    void savesThePaneBytesWithItsDialog_data()
+    {
+        QTest::addColumn<int>("convertButton");
+        QTest::addColumn<int>("saveButton");
+        QTest::addColumn<int>("memo");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("MapCad list, SD1") << 3 << 4 << 2 << QStringLiteral("Файлы для MapCad (*.akt)");
+        QTest::newRow("numbered text list, SD2") << 5 << 6 << 3 << QStringLiteral("Текстовые файлы (*.txt)");
+        QTest::newRow("spreadsheet list, SD3") << 7 << 8 << 4 << QStringLiteral("Файлы для Exel (*.csv)");
+    }
+
+    void savesThePaneBytesWithItsDialog()
+    {
+        QFETCH(int, convertButton);
+        QFETCH(int, saveButton);
+        QFETCH(int, memo);
+        QFETCH(QString, filter);
+        probe->click(convertButton);
+        const QString target = folder->filePath(QStringLiteral("Участок №1.dat"));
+        writeFile(target, "an older file, replaced without a question");
+
+        probe->fileNamesToChoose = {target, target};
+        probe->click(saveButton);
+        const QByteArray firstSave = fileBytes(target);
+        probe->click(saveButton);
+
+        QVERIFY(probe->errorBoxes.empty());
+        QCOMPARE(firstSave, QByteArray::fromStdString(probe->paneText(memo)));
+        QCOMPARE(fileBytes(target), firstSave);
+        QCOMPARE(QDir(folder->path()).entryList(QDir::Files), QStringList{QStringLiteral("Участок №1.dat")});
+        QVERIFY(probe->saveButtonsEnabled(saveButton == 4, saveButton == 6, saveButton == 8));
+
+        const OpenedSaveDialog& dialog = probe->openedDialogs.front();
+        QCOMPARE(dialog.title, QStringLiteral("Save file as"));
+        QCOMPARE(dialog.nameFilters, QStringList{filter});
+        QCOMPARE(dialog.acceptMode, QFileDialog::AcceptSave);
+        QVERIFY(!dialog.confirmsOverwrite);
+    }
+
+    void savesWhatAFailedConversionLeft()
+    {
+        probe->click(3);
+        probe->memo(1).content().set_text("words only\r\n");
+        probe->click(3);
+        QVERIFY(probe->button(4).isEnabled());
+        const QString target = folder->filePath(QStringLiteral("partial.akt"));
+        probe->fileNamesToChoose = {target};
+        probe->click(4);
+        QCOMPARE(fileBytes(target), QByteArray("\r\n\r\n"));
+    }
+
+    void typedNameIsCompleted_data()
+    {
+        QTest::addColumn<int>("convertButton");
+        QTest::addColumn<int>("saveButton");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("existing");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("SD1 bare name gets .akt") << 3 << 4 << "points" << QString() << "points.akt";
+        QTest::newRow("SD2 bare name gets .txt") << 5 << 6 << "points" << QString() << "points.txt";
+        QTest::newRow("SD3 bare name gets .csv") << 7 << 8 << "points" << QString() << "points.csv";
+        QTest::newRow("SD1 own extension kept") << 3 << 4 << "points.dat" << QString() << "points.dat";
+        QTest::newRow("SD3 own extension kept") << 7 << 8 << "points.dat" << QString() << "points.dat";
+        QTest::newRow("SD2 existing bare file replaced") << 5 << 6 << "points" << "points" << "points";
+        QTest::newRow("SD2 bare name of a folder completed") << 5 << 6 << "points" << "points/" << "points.txt";
+    }
+
+    void typedNameIsCompleted()
+    {
+        QFETCH(int, convertButton);
+        QFETCH(int, saveButton);
+        QFETCH(QString, typed);
+        QFETCH(QString, existing);
+        QFETCH(QString, saved);
+        if (existing.endsWith(QLatin1Char('/')))
+            QVERIFY(QDir(folder->path()).mkdir(existing));
+        else if (!existing.isEmpty())
+            writeFile(folder->filePath(existing), "old");
+        probe->click(convertButton);
+
+        probe->fileNamesToChoose = {folder->filePath(typed)};
+        probe->click(saveButton);
+
+        QVERIFY(probe->errorBoxes.empty());
+        QVERIFY2(QFileInfo(folder->filePath(saved)).isFile(), qPrintable(saved));
+        QCOMPARE(fileBytes(folder->filePath(saved)).size(), qsizetype(probe->paneText(saveButton / 2).size()));
+    }
+
+    void completionOfPatternsWithoutPlainExtension_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("completed");
+        QTest::newRow("any file takes the default extension") << "/x/points" << "*.*" << "/x/points.txt";
+        QTest::newRow("pattern list takes the default extension") << "/x/points" << "*.akt;*.txt" << "/x/points.txt";
+        QTest::newRow("plain pattern") << "/x/points" << "*.akt" << "/x/points.akt";
+        QTest::newRow("trailing point is an extension") << "/x/points." << "*.akt" << "/x/points.";
+        QTest::newRow("point in the folder only") << "/x.y/points" << "*.akt" << "/x.y/points.akt";
+    }
+
+    void completionOfPatternsWithoutPlainExtension()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, pattern);
+        QFETCH(QString, completed);
+        QCOMPARE(completedSaveName(name, pattern, QStringLiteral(".txt")), completed);
+    }
+
+    void dialogOffersTheFileAcceptedLast()
+    {
+        probe->click(5);
+        const QString first = folder->filePath(QStringLiteral("first"));
+        probe->fileNamesToChoose = {first};
+        probe->click(6);
+        probe->click(6);  // cancelled: nothing chosen
+        probe->click(6);
+
+        QCOMPARE(probe->openedDialogs.size(), std::size_t{3});
+        for (std::size_t opening : {1, 2}) {
+            const OpenedSaveDialog& dialog = probe->openedDialogs.at(opening);
+            QCOMPARE(QDir(dialog.directory), QDir(folder->path()));
+            QCOMPARE(dialog.selectedFiles.value(0), folder->filePath(QStringLiteral("first.txt")));
+        }
+        QCOMPARE(QDir(folder->path()).entryList(QDir::Files), QStringList{QStringLiteral("first.txt")});
+    }
+
+    void dialogsRememberTheirOwnFiles()
+    {
+        probe->click(3);
+        probe->click(5);
+        probe->fileNamesToChoose = {folder->filePath(QStringLiteral("a.akt"))};
+        probe->click(4);
+        probe->click(6);
+        QCOMPARE(probe->openedDialogs.at(1).selectedFiles.value(0).endsWith(QStringLiteral("a.akt")), false);
+    }
+
+    void cancelWritesNothingAndShowsNothing()
+    {
+        probe->click(7);
+        probe->click(8);
+        QCOMPARE(probe->openedDialogs.size(), std::size_t{1});
+        QVERIFY(probe->errorBoxes.empty());
+        QVERIFY(QDir(folder->path()).isEmpty());
+    }
+
+    void failedSaveKeepsTheExistingFile_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::newRow("read-only folder") << "read-only";
+        QTest::newRow("folder nobody can create files in") << "proc";
+        QTest::newRow("missing folder") << "missing";
+    }
+
+    void failedSaveKeepsTheExistingFile()
+    {
+        QFETCH(QString, place);
+        QString target;
+        QByteArray before;
+        if (place == QLatin1String("read-only")) {
+            QVERIFY(QDir(folder->path()).mkdir(QStringLiteral("locked")));
+            target = folder->filePath(QStringLiteral("locked/points.akt"));
+            writeFile(target, "the user's old list");
+            QFile::setPermissions(folder->filePath(QStringLiteral("locked")),
+                                  QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            QFile probeFile(folder->filePath(QStringLiteral("locked/probe")));
+            if (probeFile.open(QIODevice::WriteOnly)) {
+                probeFile.remove();
+                QSKIP("this user can write into read-only folders");
+            }
+        } else if (place == QLatin1String("proc")) {
+            target = QStringLiteral("/proc/version");
+            if (!QFileInfo::exists(target))
+                QSKIP("no /proc here");
+        } else {
+            target = folder->filePath(QStringLiteral("missing/points.akt"));
+        }
+        before = fileBytes(target);
+        probe->click(3);
+        const std::string pane = probe->paneText(2);
+
+        probe->fileNamesToChoose = {target};
+        probe->click(4);
+
+        QCOMPARE(probe->errorBoxes.size(), std::size_t{1});
+        QCOMPARE(probe->errorBoxes.front().text, boxText(QStringLiteral("Unable to create file \"%1\".").arg(target)));
+        QCOMPARE(fileBytes(target), before);
+        QCOMPARE(probe->paneText(2), pane);
+        QVERIFY(probe->button(4).isEnabled());
+        if (place == QLatin1String("read-only")) {
+            QCOMPARE(QDir(QFileInfo(target).path()).entryList(QDir::Files), QStringList{QStringLiteral("points.akt")});
+            QFile::setPermissions(QFileInfo(target).path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                | QFileDevice::ExeOwner);
+        }
+    }
+
+private:
+    std::unique_ptr<MainWindowProbe> probe;
+    std::unique_ptr<QTemporaryDir> folder;
+};
+
+QTEST_MAIN(SavingTest)
+#include "saving_test.moc"
