@@ -1,0 +1,55 @@
+#include "scratch_folder.h"
+
+#include "io_error.h"
+
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace kelmora {
+namespace {
+
+TEST(ScratchFolder, IsCreatedPrivateOnFirstUseAndRemovedAtTheEnd)
+{
+    testing::TempFolder base;
+    std::string folder;
+    {
+        ScratchFolder scratch(base.path().string());
+        EXPECT_TRUE(scratch.folder().empty());
+        const std::string path = scratch.file("Vsp.txt");
+        folder = scratch.folder();
+        EXPECT_EQ(folder + "/Vsp.txt", path);
+        struct stat info {};
+        ASSERT_EQ(0, ::stat(folder.c_str(), &info));
+        EXPECT_EQ(0700u, info.st_mode & 0777);
+        testing::write_bytes(path, "left behind");
+    }
+    EXPECT_FALSE(testing::exists(folder));
+}
+
+TEST(ScratchFolder, IsMadeAgainWhenItDisappears)
+{
+    testing::TempFolder base;
+    ScratchFolder scratch(base.path().string());
+    scratch.file("AutoCAD.akt");
+    std::filesystem::remove_all(scratch.folder());
+    const std::string path = scratch.file("AutoCAD.akt");
+    EXPECT_TRUE(testing::exists(scratch.folder()));
+    EXPECT_EQ(scratch.folder() + "/AutoCAD.akt", path);
+}
+
+TEST(ScratchFolder, ReportsAFolderThatCannotBeMade)
+{
+    ScratchFolder scratch("/nonexistent/kelmora");
+    try {
+        scratch.file("AutoCAD.akt");
+        FAIL();
+    } catch (const PaneFileError& error) {
+        EXPECT_STREQ("Unable to create file \"AutoCAD.akt\"", error.what());
+    }
+}
+
+}  // namespace
+}  // namespace kelmora
