@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Kelmora and runs every test: the release
+# build, the build under AddressSanitizer and UndefinedBehaviorSanitizer, and
+# a short run of each fuzz target on its seed corpus.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-dependencies.sh test || exit 1
+
+export QT_QPA_PLATFORM=offscreen
+summary=()
+passed_total=0
+failed_total=0
+status=0
+
+run_suite() {
+  local preset=$1
+  echo "==> Building and testing: $preset"
+  if ! cmake --preset "$preset" >/dev/null || ! cmake --build --preset "$preset"; then
+    echo "build failed: $preset"
+    summary+=("$preset: build failed")
+    status=1
+    return
+  fi
+  local log
+  log=$(mktemp)
+  ctest --preset "$preset" 2>&1 | tee "$log"
+  local line passed failed total
+  line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
+  failed=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")
+  total=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\2/' <<<"$line")
+  if [[ -z "$line" ]]; then failed=1; total=1; fi
+  passed=$((total - failed))
+  passed_total=$((passed_total + passed))
+  failed_total=$((failed_total + failed))
+  summary+=("$preset: $passed passed, $failed failed")
+  ((failed == 0)) || status=1
+  rm -f "$log"
+}
+
+run_suite release
+run_suite sanitize
+
+if [[ -x scripts/fuzz.sh ]]; then
+  echo "==> Fuzz targets on their seed corpus"
+  if scripts/fuzz.sh smoke; then
+    summary+=("fuzz: passed")
+  else
+    summary+=("fuzz: failed")
+    failed_total=$((failed_total + 1))
+    status=1
+  fi
+fi
+
+echo
+printf '%s\n' "${summary[@]}"
+echo "All tests: $passed_total passed, $failed_total failed"
+exit $status
