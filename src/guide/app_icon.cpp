@@ -2,5 +2,8 @@
 
 QIcon applicationIcon()
 {
-    return QIcon();
+    QIcon icon;
+    for (const int side : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/guide/icons/kelmora-%1.png").arg(side), QSize(side, side));
+    return icon;
 }

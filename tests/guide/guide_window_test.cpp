@@ -7,8 +7,8 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 class GuideWindowTest : public QObject {
     Q_OBJECT
@@ -199,9 +199,13 @@ void GuideWindowTest::openGuideDoesNotKeepTheProgramRunning()
 {
     guide_->showOver(*main_);
     QVERIFY(QTest::qWaitForWindowExposed(guide_));
-    QSignalSpy lastWindowClosed(qApp, &QGuiApplication::lastWindowClosed);
-    main_->close();
-    QCOMPARE(lastWindowClosed.count(), 1);
+    // The program's end is decided inside the event loop, so run one.
+    QTimer::singleShot(0, main_, [this] { main_->close(); });
+    QTimer keptRunning;
+    keptRunning.setSingleShot(true);
+    connect(&keptRunning, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    keptRunning.start(10'000);
+    QCOMPARE(QApplication::exec(), 0);
 }
 
 QTEST_MAIN(GuideWindowTest)
