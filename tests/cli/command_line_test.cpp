@@ -1,0 +1,52 @@
+#include "command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace kelmora::cli {
+namespace {
+
+TEST(CommandLine, ReadsTheKindInputAndOutput)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        ListKind kind;
+        std::optional<std::string> input;
+        std::optional<std::string> output;
+    } cases[] = {
+        {{"akt"}, ListKind::mapcad, std::nullopt, std::nullopt},
+        {{"txt", "in.txt"}, ListKind::numbered_text, "in.txt", std::nullopt},
+        {{"csv", "in.txt", "-o", "out.csv"}, ListKind::spreadsheet, "in.txt", "out.csv"},
+        {{"-o", "out.txt", "clip", "-"}, ListKind::clipboard, std::nullopt, "out.txt"},
+        {{"--output", "o", "akt", "--", "-in"}, ListKind::mapcad, "-in", "o"},
+    };
+    for (const auto& c : cases) {
+        const ParseResult parsed = parse_arguments(c.arguments);
+        ASSERT_TRUE(parsed.request.has_value()) << parsed.error;
+        EXPECT_EQ(Request::Action::convert, parsed.request->action);
+        EXPECT_EQ(c.kind, parsed.request->kind);
+        EXPECT_EQ(c.input, parsed.request->input);
+        EXPECT_EQ(c.output, parsed.request->output);
+    }
+}
+
+TEST(CommandLine, AnswersHelpAndVersionFirst)
+{
+    EXPECT_EQ(Request::Action::help, parse_arguments({"akt", "--help"}).request->action);
+    EXPECT_EQ(Request::Action::help, parse_arguments({"-h"}).request->action);
+    EXPECT_EQ(Request::Action::version, parse_arguments({"--version"}).request->action);
+}
+
+TEST(CommandLine, RejectsBadArguments)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {}, {"pdf"}, {"akt", "a", "b"}, {"akt", "-o"}, {"akt", "-x"}, {"akt", "-o", "a", "-o", "b"}, {"akt", "-o", ""},
+    };
+    for (const auto& arguments : cases) {
+        const ParseResult parsed = parse_arguments(arguments);
+        EXPECT_FALSE(parsed.request.has_value());
+        EXPECT_FALSE(parsed.error.empty());
+    }
+}
+
+}  // namespace
+}  // namespace kelmora::cli

@@ -1,0 +1,117 @@
+// kelmora-convert run as a user runs it: files, pipes and exit statuses.
+
+#include "sample_source.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/wait.h>
+
+namespace kelmora {
+namespace {
+
+using testing::read_bytes;
+using testing::write_bytes;
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class ConvertCommand : public ::testing::Test {
+protected:
+    // Runs kelmora-convert with a shell command line of arguments.
+    Outcome run(const std::string& arguments, const std::string& input = {})
+    {
+        const std::string in = folder.file("stdin"), out = folder.file("stdout"), err = folder.file("stderr");
+        write_bytes(in, input);
+        const std::string command = std::string("TMPDIR='") + folder.path().string() + "/tmp' '" KELMORA_CONVERT_PATH
+                                    "' " + arguments + " <'" + in + "' >'" + out + "' 2>'" + err + "'";
+        const int raw = std::system(command.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_bytes(out), read_bytes(err)};
+    }
+
+    void SetUp() override
+    {
+        std::filesystem::create_directory(folder.path() / "tmp");
+        write_bytes(folder.file("sample.txt"), testing::sample_source().text());
+    }
+
+    void TearDown() override
+    {
+        // every run removes its private scratch folder
+        EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "tmp"));
+    }
+
+    testing::TempFolder folder;
+};
+
+TEST_F(ConvertCommand, WritesTheListsOfTheSampleLines)
+{
+    const struct {
+        const char* kind;
+        const char* first_lines;
+        std::size_t size;
+    } cases[] = {
+        {"akt", "  \r\n  \r\n  580841.651  2252858.775\r\n", 8 + 7 * 27 + 26},
+        {"clip", "  580841.651  2252858.775\r\n  581058.699", 7 * 27 + 26},
+        {"txt", "       8\r\n       1    580841.651   2252858.775     0.000\r\n", 10 + 8 * 48},
+        {"csv", "       8\r\n       1 ;   580841.651 ;  2252858.775 ;    0.000\r\n", 10 + 8 * 51},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::string output = folder.file(std::string("list.") + c.kind);
+        const Outcome outcome = run(std::string(c.kind) + " '" + folder.file("sample.txt") + "' -o '" + output + "'");
+        EXPECT_EQ(0, outcome.status) << outcome.err;
+        EXPECT_EQ("", outcome.out);
+        const std::string bytes = read_bytes(output);
+        EXPECT_TRUE(bytes.starts_with(c.first_lines)) << bytes;
+        EXPECT_EQ(c.size, bytes.size());
+        // the same bytes through a pipe
+        EXPECT_EQ(bytes, run(c.kind, testing::sample_source().text()).out);
+    }
+}
+
+TEST_F(ConvertCommand, AnErrorWritesNothingAndLeavesAnExistingFileAlone)
+{
+    const std::string output = folder.file("list.akt");
+    Outcome outcome = run("akt -o '" + output + "'", "Команда: _list\r\n");
+    EXPECT_EQ(1, outcome.status);
+    EXPECT_EQ("kelmora-convert: Invalid input\n", outcome.err);
+    EXPECT_FALSE(testing::exists(output));
+
+    write_bytes(output, "the user's list");
+    outcome = run("txt -o '" + output + "'", "X=1 Y=2\r\nX=3 Y=4\r\n");
+    EXPECT_EQ(1, outcome.status);
+    EXPECT_EQ("the user's list", read_bytes(output));
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("list.akt.")) << "temporary left: " << entry.path();
+
+    outcome = run("csv '" + folder.file("missing.txt") + "'");
+    EXPECT_EQ(1, outcome.status);
+    EXPECT_EQ("kelmora-convert: Unable to open file \"" + folder.file("missing.txt") + "\"\n", outcome.err);
+}
+
+TEST_F(ConvertCommand, BadArgumentsGiveTheUsage)
+{
+    for (const char* arguments : {"", "pdf", "akt -o", "akt --frobnicate", "akt a b"}) {
+        SCOPED_TRACE(arguments);
+        const Outcome outcome = run(arguments);
+        EXPECT_EQ(2, outcome.status);
+        EXPECT_NE(std::string::npos, outcome.err.find("Usage: kelmora-convert"));
+        EXPECT_EQ("", outcome.out);
+    }
+}
+
+TEST_F(ConvertCommand, AnswersHelpAndVersion)
+{
+    EXPECT_EQ("kelmora-convert 1.3\n", run("--version").out);
+    const Outcome help = run("--help");
+    EXPECT_EQ(0, help.status);
+    EXPECT_TRUE(help.out.starts_with("Usage: kelmora-convert akt|txt|csv|clip [INPUT] [-o OUTPUT]\n"));
+}
+
+}  // namespace
+}  // namespace kelmora
