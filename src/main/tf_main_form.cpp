@@ -19,6 +19,13 @@ Control* createNamed(QWidget* parent, const char* name)
     return control;
 }
 
+// Labels are sized to their text: the form's size fits the font it was laid
+// out with, and a wider default font grows the label instead of cutting it.
+void placeLabel(QLabel& label, const QRect& formPlace)
+{
+    label.setGeometry(QRect(formPlace.topLeft(), label.sizeHint().expandedTo(formPlace.size())));
+}
+
 }  // namespace
 
 void TfMain::createControls()
@@ -85,9 +92,9 @@ void TfMain::placeControls()
     Button7->setGeometry(920, 13, 200, 25);
     Button8->setGeometry(936, 296, 155, 25);
     Button9->setGeometry(176, 296, 150, 25);
-    Label3->setGeometry(112, 13, 130, 13);
-    Label2->setGeometry(80, 26, 191, 13);
-    Label1->setGeometry(4, 328, 238, 13);
+    placeLabel(*Label3, QRect(112, 13, 130, 13));
+    placeLabel(*Label2, QRect(80, 26, 191, 13));
+    placeLabel(*Label1, QRect(4, 328, 238, 13));
 }
 
 void TfMain::setStartContents()

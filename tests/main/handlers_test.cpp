@@ -3,6 +3,7 @@
 
 #include "clipboard_text.h"
 #include "main_window_probe.h"
+#include "tf_guide.h"
 
 #include <QClipboard>
 #include <QFileInfo>
@@ -34,6 +35,19 @@ class HandlersTest : public QObject {
 private slots:
     void init() { probe = std::make_unique<MainWindowProbe>(); }
     void cleanup() { probe.reset(); }
+
+    void helpShowsTheGuideWindowWithoutBlocking()
+    {
+        TfGuide guide;
+        probe->window().setGuideWindow(&guide);
+        QVERIFY(!guide.isVisible());
+        probe->click(1);
+        QVERIFY(guide.isVisible());
+        QVERIFY(!guide.isModal());
+        probe->click(1);
+        QVERIFY(guide.isVisible());
+        probe->window().setGuideWindow(nullptr);
+    }
 
     void importTakesTheClipboardTextExactly_data()
     {

@@ -62,9 +62,6 @@ private slots:
                                                   << "Сохранить в файл *.csv" << false;
         QTest::newRow("Button9 clipboard") << "Button9" << QRect(176, 296, 150, 25) << "Экспорт в буфер обмена"
                                            << true;
-        QTest::newRow("Label3") << "Label3" << QRect(112, 13, 130, 13) << "Исходный текст (TEST!!!)" << true;
-        QTest::newRow("Label2") << "Label2" << QRect(80, 26, 191, 13) << "Текстовое окно AutoCAD (фрагмент):"
-                                << true;
     }
 
     void controlPlaceAndCaption()
@@ -85,12 +82,31 @@ private slots:
             QCOMPARE(label->text(), caption);
     }
 
-    void creditLineBeginsWithVersion()
+    void labelsAtTheirPlaceShowTheirWholeText_data()
     {
-        auto* label = probe->window().findChild<QLabel*>(QStringLiteral("Label1"));
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("formPlace");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Label3") << "Label3" << QRect(112, 13, 130, 13) << "Исходный текст (TEST!!!)";
+        QTest::newRow("Label2") << "Label2" << QRect(80, 26, 191, 13) << "Текстовое окно AutoCAD (фрагмент):";
+        QTest::newRow("Label1, credit after the version") << "Label1" << QRect(4, 328, 238, 13) << QString();
+    }
+
+    void labelsAtTheirPlaceShowTheirWholeText()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, formPlace);
+        QFETCH(QString, caption);
+        auto* label = probe->window().findChild<QLabel*>(name);
         QVERIFY(label != nullptr);
-        QCOMPARE(label->geometry(), QRect(4, 328, 238, 13));
-        QVERIFY(label->text().startsWith(QStringLiteral("v 1.3")));
+        if (caption.isEmpty())
+            QVERIFY(label->text().startsWith(QStringLiteral("v 1.3 ")));
+        else
+            QCOMPARE(label->text(), caption);
+        QCOMPARE(label->pos(), formPlace.topLeft());
+        QVERIFY(label->width() >= formPlace.width() && label->height() >= formPlace.height());
+        QVERIFY(label->width() >= label->sizeHint().width() && label->height() >= label->sizeHint().height());
+        QVERIFY(!label->testAttribute(Qt::WA_SetFont));
     }
 
     void controlsStayWhenWindowGrows()
