@@ -5,6 +5,7 @@
 #include "picture_control.h"
 #include "window_caption.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 
@@ -17,6 +18,21 @@ constexpr Qt::WindowFlags dialogBorder = Qt::Dialog | Qt::CustomizeWindowHint | 
 constexpr char instructionLine[] = "1. Обведенное красным выделить мышью, нажать Ctrl+C"
                                    "                  "
                                    "2. Вернуться в Kelmora, нажать кнопку \"Вставка из буфера обмена\".";
+
+// The line was laid out for a narrow system font; wider default fonts (common
+// on Linux desktops) would cut its second step off, so the font shrinks
+// until the whole line fits the control.
+void shrinkFontToFit(QLabel& label)
+{
+    QFont font = label.font();
+    const auto fits = [&] { return QFontMetrics(font).horizontalAdvance(label.text()) <= label.contentsRect().width(); };
+    constexpr qreal smallestPointSize = 6.0;
+    while (!fits() && font.pointSizeF() > smallestPointSize)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    while (!fits() && font.pixelSize() > 8)
+        font.setPixelSize(font.pixelSize() - 1);
+    label.setFont(font);
+}
 
 } // namespace
 
@@ -41,6 +57,7 @@ TfGuide::TfGuide(QWidget* parent)
     StaticText1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     StaticText1->setFrameShape(QFrame::NoFrame);
     StaticText1->setText(QString::fromUtf8(instructionLine));
+    shrinkFontToFit(*StaticText1);
 }
 
 void TfGuide::showOver(const QWidget& mainWindow)

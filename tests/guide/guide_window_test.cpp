@@ -107,6 +107,8 @@ void GuideWindowTest::instructionLineByteForByte()
     QCOMPARE(line->textFormat(), Qt::PlainText);
     QCOMPARE(line->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
     QCOMPARE(line->frameShape(), QFrame::NoFrame);
+    // Both steps visible, whatever the default font's width.
+    QVERIFY(QFontMetrics(line->font()).horizontalAdvance(line->text()) <= line->contentsRect().width());
 }
 
 void GuideWindowTest::pictureIsTheGuidePicture()
