@@ -3,6 +3,7 @@
 #include "big_uint.h"
 #include "uint128.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -35,12 +36,21 @@ BinaryParts split(double a)
     return {mantissa >> zeros, exponent + zeros};
 }
 
+constexpr int max_u128_power = 38;
+
+constexpr std::array<u128, max_u128_power + 1> u128_powers_of_ten = [] {
+    std::array<u128, max_u128_power + 1> powers{};
+    u128 value = 1;
+    for (auto& power : powers) {
+        power = value;
+        value *= 10;
+    }
+    return powers;
+}();
+
 u128 pow10_u128(int exponent)
 {
-    u128 value = 1;
-    for (int i = 0; i < exponent; ++i)
-        value *= 10;
-    return value;
+    return u128_powers_of_ten[static_cast<std::size_t>(exponent)];
 }
 
 }  // namespace

@@ -2,15 +2,29 @@
 
 #include "text_file.h"
 
+#include <array>
+
 namespace kelmora {
+
+namespace {
+
+constexpr std::array<unsigned char, 256> number_bytes = [] {
+    std::array<unsigned char, 256> table{};
+    for (const char c : std::string_view(" -.0123456789"))
+        table[static_cast<unsigned char>(c)] = 1;
+    return table;
+}();
+
+}  // namespace
 
 void keep_number_bytes(std::string_view line, std::string& kept)
 {
     kept.resize(line.size());
+    char* const out = kept.data();
     std::size_t count = 0;
     for (const char c : line) {
-        kept[count] = c;
-        count += (c == ' ' || c == '-' || c == '.' || (c >= '0' && c <= '9')) ? 1 : 0;
+        out[count] = c;
+        count += number_bytes[static_cast<unsigned char>(c)];
     }
     kept.resize(count);
 }

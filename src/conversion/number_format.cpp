@@ -19,15 +19,31 @@ constexpr std::uint64_t pow10(int exponent)
 constexpr std::uint64_t fifteen_digits_min = pow10(14);
 constexpr std::uint64_t fifteen_digits_end = pow10(15);
 
+constexpr char digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Fills text[0, count) with the last `count` decimal digits of value.
+void write_digits(char* text, std::uint64_t value, int count)
+{
+    int at = count;
+    while (at >= 2) {
+        const auto pair = static_cast<std::size_t>(value % 100) * 2;
+        value /= 100;
+        text[--at] = digit_pairs[pair + 1];
+        text[--at] = digit_pairs[pair];
+    }
+    if (at == 1)
+        text[0] = static_cast<char>('0' + value % 10);
+}
+
 // Writes exactly `count` digits of value, zeros in front.
 void append_digits(std::string& out, std::uint64_t value, int count)
 {
     const std::size_t start = out.size();
     out.resize(start + static_cast<std::size_t>(count));
-    for (int i = count - 1; i >= 0; --i) {
-        out[start + static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    }
+    write_digits(out.data() + start, value, count);
 }
 
 int digit_count(std::uint64_t value)
@@ -104,10 +120,7 @@ void append_general(std::string& out, bool negative, SignificantDigits value)
     if (negative)
         out += '-';
     char digits[15];
-    for (int i = 14; i >= 0; --i) {
-        digits[i] = static_cast<char>('0' + value.digits % 10);
-        value.digits /= 10;
-    }
+    write_digits(digits, value.digits, 15);
     const int e = value.exponent;
     if (e >= -5 && e <= 14) {
         if (e >= 0) {
@@ -242,10 +255,7 @@ void append_fixed_format(std::string& out, double value, int width, int decimals
     if (exponent >= 36) {
         out += negative ? '-' : ' ';
         char text[15];
-        for (int i = 14; i >= 0; --i) {
-            text[i] = static_cast<char>('0' + digits % 10);
-            digits /= 10;
-        }
+        write_digits(text, digits, 15);
         out += text[0];
         out += '.';
         out.append(text + 1, 14);

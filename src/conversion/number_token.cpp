@@ -286,35 +286,28 @@ Extended round_exact(std::string_view digits, long exponent)
 // malformed ones included, which then take the general path.
 std::optional<double> parse_short_token(std::string_view token)
 {
-    std::size_t pos = 0;
+    const char* at = token.data();
+    const char* const end = at + token.size();
     bool negative = false;
-    if (pos < token.size() && (token[pos] == '+' || token[pos] == '-')) {
-        negative = token[pos] == '-';
-        ++pos;
+    if (at != end && (*at == '+' || *at == '-')) {
+        negative = *at == '-';
+        ++at;
     }
     std::uint64_t mantissa = 0;
-    int significant = 0;
+    const char* const integer_start = at;
+    while (at != end && static_cast<unsigned>(*at - '0') < 10U)
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(*at++ - '0');
+    long digits = at - integer_start;
     long exponent = 0;
-    bool any_digit = false;
-    auto take_digits = [&](bool after_point) {
-        while (pos < token.size() && is_digit(token[pos])) {
-            any_digit = true;
-            const auto digit = static_cast<std::uint64_t>(token[pos] - '0');
-            if (significant > 0 || digit != 0) {
-                mantissa = mantissa * 10 + digit;
-                ++significant;
-            }
-            if (after_point)
-                --exponent;
-            ++pos;
-        }
-    };
-    take_digits(false);
-    if (pos < token.size() && token[pos] == '.') {
-        ++pos;
-        take_digits(true);
+    if (at != end && *at == '.') {
+        const char* const fraction_start = ++at;
+        while (at != end && static_cast<unsigned>(*at - '0') < 10U)
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*at++ - '0');
+        exponent = -(at - fraction_start);
+        digits -= exponent;
     }
-    if (!any_digit || pos != token.size() || significant > 19)
+    // Up to 19 digits, leading zeros included, cannot overflow the mantissa.
+    if (digits == 0 || digits > 19 || at != end)
         return std::nullopt;
     if (mantissa == 0)
         return negative ? -0.0 : 0.0;

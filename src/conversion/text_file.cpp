@@ -15,11 +15,6 @@ namespace {
 constexpr int end_of_file_char = 26;
 constexpr std::size_t max_token_length = 255;
 
-bool is_whitespace(int byte)
-{
-    return byte >= 0 && byte <= 32;
-}
-
 std::string parent_folder(const std::string& path)
 {
     const auto slash = path.find_last_of('/');
@@ -219,7 +214,9 @@ void TextFile::read_line(std::string& line)
         const char* begin = buffer_.data() + position_;
         const char* end = buffer_.data() + filled_;
         const char* stop = begin;
-        while (stop != end && *stop != '\r' && *stop != '\n' && *stop != end_of_file_char)
+        // Line ends and the end-of-file character are all below 27.
+        while (stop != end && (static_cast<unsigned char>(*stop) > end_of_file_char
+                               || (*stop != '\r' && *stop != '\n' && *stop != end_of_file_char)))
             ++stop;
         line.append(begin, stop);
         position_ += static_cast<std::size_t>(stop - begin);
@@ -232,17 +229,21 @@ void TextFile::skip_line()
 {
     require_reading();
     for (;;) {
-        const int next = peek();
-        if (next < 0 || next == end_of_file_char)
+        if (position_ == filled_ && !refill())
+            return;
+        const char* const data = buffer_.data();
+        std::size_t at = position_;
+        while (at != filled_ && data[at] != '\n' && data[at] != '\r' && data[at] != end_of_file_char)
+            ++at;
+        position_ = at;
+        if (at == filled_)
+            continue;
+        if (data[at] == end_of_file_char)
             return;
         ++position_;
-        if (next == '\n')
-            return;
-        if (next == '\r') {
-            if (peek() == '\n')
-                ++position_;
-            return;
-        }
+        if (data[at] == '\r' && peek() == '\n')
+            ++position_;
+        return;
     }
 }
 
@@ -255,20 +256,19 @@ std::string_view TextFile::read_token_or_empty()
     for (;;) {
         if (position_ == filled_ && !refill())
             return token_;
-        const char* begin = buffer_.data() + position_;
-        const char* end = buffer_.data() + filled_;
-        const char* stop = begin;
+        const char* const begin = buffer_.data() + position_;
+        const char* const end = buffer_.data() + filled_;
         const std::size_t room = max_token_length - token_.size();
-        const char* limit = static_cast<std::size_t>(end - begin) > room ? begin + room : end;
-        while (stop != limit) {
-            const auto byte = static_cast<unsigned char>(*stop);
-            if (byte <= 32 || byte == end_of_file_char)
-                break;
+        const char* const limit = static_cast<std::size_t>(end - begin) > room ? begin + room : end;
+        const char* stop = begin;
+        while (stop != limit && static_cast<unsigned char>(*stop) > 32)
             ++stop;
-        }
-        token_.append(begin, stop);
         position_ += static_cast<std::size_t>(stop - begin);
-        if (stop != end || token_.size() == max_token_length)
+        const bool complete = stop != end || token_.size() + static_cast<std::size_t>(stop - begin) == max_token_length;
+        if (complete && token_.empty())
+            return {begin, static_cast<std::size_t>(stop - begin)};  // valid until the next refill
+        token_.append(begin, stop);
+        if (complete)
             return token_;
     }
 }
@@ -276,33 +276,45 @@ std::string_view TextFile::read_token_or_empty()
 double TextFile::read_number(TokenSearch search)
 {
     require_reading();
-    int next = peek();
-    if (next >= 0 && next != end_of_file_char) {
-        while (is_whitespace(next) && next != end_of_file_char) {
-            if (search == TokenSearch::same_line && (next == '\r' || next == '\n'))
-                throw IoError(io_code::invalid_input);
-            ++position_;
-            next = peek();
-        }
-        if (next < 0)
-            return 0.0;
-    }
-    const std::string_view token = (next < 0 || next == end_of_file_char) ? std::string_view{} : read_token_or_empty();
-    const auto value = parse_number_token(token);
+    const int first = peek();
+    if (first < 0 || first == end_of_file_char)
+        throw IoError(io_code::invalid_input);
+    if (!skip_whitespace(search))
+        return 0.0;
+    const auto value = parse_number_token(read_token_or_empty());
     if (!value)
         throw IoError(io_code::invalid_input);
     return *value;
 }
 
+bool TextFile::skip_whitespace(TokenSearch search)
+{
+    const bool stop_at_line_end = search == TokenSearch::same_line;
+    for (;;) {
+        if (position_ == filled_ && !refill())
+            return false;
+        const char* const data = buffer_.data();
+        std::size_t at = position_;
+        while (at != filled_) {
+            const auto byte = static_cast<unsigned char>(data[at]);
+            if (byte > 32 || byte == end_of_file_char)
+                break;
+            if (stop_at_line_end && (byte == '\r' || byte == '\n')) {
+                position_ = at;
+                throw IoError(io_code::invalid_input);
+            }
+            ++at;
+        }
+        position_ = at;
+        if (at != filled_)
+            return true;
+    }
+}
+
 std::int32_t TextFile::read_integer()
 {
     require_reading();
-    int next = peek();
-    while (next >= 0 && is_whitespace(next) && next != end_of_file_char) {
-        ++position_;
-        next = peek();
-    }
-    if (next < 0 || next == end_of_file_char)
+    if (!skip_whitespace(TokenSearch::across_lines) || peek() == end_of_file_char)
         return 0;
     const auto value = parse_integer_token(read_token_or_empty());
     if (!value)

@@ -66,6 +66,7 @@ private:
     bool refill();
     void flush();
     std::string_view read_token_or_empty();
+    bool skip_whitespace(TokenSearch search);  // false at the end of the file
     void append_output(std::string_view bytes);
 
     std::string path_;

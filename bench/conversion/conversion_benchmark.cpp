@@ -1,0 +1,175 @@
+// Throughput of number reading and writing, and of whole conversions, in
+// process and through kelmora-convert beside a one-pass awk command.
+//
+//   conversion_benchmark --benchmark_filter=Command   the end-to-end figures
+
+#include "conversions.h"
+#include "number_format.h"
+#include "text_file.h"
+#include "vertex_source.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <random>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace kelmora::bench {
+namespace {
+
+std::vector<double> coordinates(std::size_t count)
+{
+    std::mt19937_64 random(1);
+    std::uniform_int_distribution<long long> tenths_of_millimetres(5000000000LL, 22999999999LL);
+    std::vector<double> values(count);
+    for (auto& value : values)
+        value = static_cast<double>(tenths_of_millimetres(random)) / 10000.0;
+    return values;
+}
+
+// The end-to-end runs come first, while this process is still small: a child's
+// peak memory as the system reports it includes the parent's at the time of the spawn.
+// Runs a program to its end; returns its peak resident memory in bytes.
+long run_program(const std::vector<std::string>& arguments, const std::string& output)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char*> argv;
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        return -1;
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    rusage usage{};
+    ::wait4(child, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss * 1024L;
+}
+
+void report(benchmark::State& state, const std::string& source, long peak)
+{
+    const auto source_bytes = static_cast<std::int64_t>(std::filesystem::file_size(source));
+    state.SetBytesProcessed(state.iterations() * source_bytes);
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+    state.counters["peak_per_source"] = static_cast<double>(peak) / static_cast<double>(source_bytes);
+}
+
+void Command(benchmark::State& state, const char* kind)
+{
+    const std::string& source = vertex_source_file(static_cast<std::size_t>(state.range(0)));
+    const std::string output = source + "." + kind;
+    long peak = 0;
+    for (auto _ : state) {
+        peak = run_program({KELMORA_CONVERT_PATH, kind, source, "-o", output}, "/dev/null");
+        if (peak < 0)
+            state.SkipWithError("kelmora-convert failed");
+    }
+    report(state, source, peak);
+    std::filesystem::remove(output);
+}
+BENCHMARK_CAPTURE(Command, akt, "akt")->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Command, txt, "txt")->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Command, csv, "csv")->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Command, clip, "clip")->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The yardstick: one awk pass that filters, swaps and rounds.
+void AwkOnePassCommand(benchmark::State& state)
+{
+    const std::string& source = vertex_source_file(static_cast<std::size_t>(state.range(0)));
+    long peak = 0;
+    for (auto _ : state) {
+        peak = run_program({"awk", R"({gsub(/[^-. 0-9]/,""); if (NF>=3) printf "  %.3f  %.3f\r\n", $2, $1})", source},
+                           source + ".awk");
+        if (peak < 0)
+            state.SkipWithError("awk failed");
+    }
+    report(state, source, peak);
+    std::filesystem::remove(source + ".awk");
+}
+BENCHMARK(AwkOnePassCommand)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void ReadNumbers(benchmark::State& state)
+{
+    // The numbered lines, as the later number passes read them.
+    ScratchFolder scratch;
+    PaneText numbers;
+    convert_to_numbered_text(PaneText(vertex_source(100000)), numbers, scratch);
+    const std::string numbers_path = scratch.file("numbers.txt");
+    write_pane_to_file(numbers, numbers_path);
+    std::int64_t tokens = 0;
+    for (auto _ : state) {
+        TextFile file(numbers_path);
+        file.open_for_reading();
+        double sum = 0;
+        while (!file.at_end()) {
+            sum += file.read_number();
+            ++tokens;
+        }
+        benchmark::DoNotOptimize(sum);
+        file.close();
+    }
+    state.SetItemsProcessed(tokens);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(numbers.text().size()));
+}
+BENCHMARK(ReadNumbers)->Unit(benchmark::kMillisecond);
+
+void GeneralFormat(benchmark::State& state)
+{
+    const auto values = coordinates(10000);
+    std::string out;
+    for (auto _ : state) {
+        for (double value : values) {
+            out.clear();
+            append_general_format(out, value);
+            benchmark::DoNotOptimize(out.data());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
+}
+BENCHMARK(GeneralFormat);
+
+void FixedFormat(benchmark::State& state)
+{
+    const auto values = coordinates(10000);
+    std::string out;
+    for (auto _ : state) {
+        for (double value : values) {
+            out.clear();
+            append_fixed_format(out, value, 12, 3);
+            benchmark::DoNotOptimize(out.data());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
+}
+BENCHMARK(FixedFormat);
+
+using Conversion = void (*)(const PaneText&, PaneText&, ScratchFolder&);
+
+void Convert(benchmark::State& state, Conversion convert)
+{
+    const PaneText source(vertex_source(static_cast<std::size_t>(state.range(0))));
+    ScratchFolder scratch;
+    PaneText result;
+    for (auto _ : state)
+        convert(source, result, scratch);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(source.text().size()));
+}
+BENCHMARK_CAPTURE(Convert, mapcad, &convert_to_mapcad)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Convert, numbered_text, &convert_to_numbered_text)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Convert, spreadsheet, &convert_to_spreadsheet)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kelmora::bench
+
+BENCHMARK_MAIN();
