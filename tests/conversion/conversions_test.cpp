@@ -272,6 +272,27 @@ TEST_F(ConversionTest, AShortRowStopsInsteadOfLosingAVertex)
     EXPECT_EQ("\r\n\r\n  2  1\r\n", mapcad.text());
 }
 
+std::size_t open_descriptors()
+{
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
+}
+
+TEST_F(ConversionTest, AStoppedConversionLeavesNoFileOpen)
+{
+    const std::size_t before = open_descriptors();
+    PaneText source = testing::sample_source();
+    source.add_line("Команда:");
+    for (const Conversion& convert : {Conversion(convert_to_mapcad), Conversion(convert_to_numbered_text),
+                                      Conversion(convert_to_spreadsheet)}) {
+        PaneText pane;
+        expect_invalid_input(convert, source, pane);
+    }
+    EXPECT_EQ(before, open_descriptors());
+    PaneText pane;
+    convert_to_mapcad(testing::sample_source(), pane, folder);
+    EXPECT_EQ(sample_mapcad_list, pane.text());
+}
+
 TEST_F(ConversionTest, AFolderThatCannotBeMadeStopsAtTheFirstStep)
 {
     ScratchFolder unusable("/nonexistent/kelmora");
