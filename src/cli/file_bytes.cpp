@@ -57,6 +57,10 @@ void replace_file(const std::string& path, std::string_view bytes)
     const bool exists = ::stat(path.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
         throw PaneFileError::unable_to_create(path);
+    // Renaming would replace a file that may not be written, such as a
+    // read-only one; like writing it in place, refuse.
+    if (exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+        throw PaneFileError::unable_to_create(path);
 
     std::string pattern = path + ".XXXXXX";
     std::vector<char> temporary(pattern.begin(), pattern.end());

@@ -4,6 +4,7 @@
 #include "conversions.h"
 #include "file_bytes.h"
 
+#include <csignal>
 #include <cstdio>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -62,6 +63,10 @@ int main(int argc, char** argv)
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     mallopt(M_TOP_PAD, 64 << 20);
 #endif
+    // Past a file size limit a write then fails like one on a full disk and is
+    // reported, instead of the signal ending the program before it can remove
+    // its private folder and the temporary file beside the output.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const cli::ParseResult parsed = cli::parse_arguments(arguments);
     if (!parsed.request) {
