@@ -1,0 +1,203 @@
+// Hostile input: every byte value, NUL and byte 26, invalid UTF-8, numbers of
+// 1,000 digits, the limits of a double, negative zero, ten million blanks.
+// Each converts as the reading and filter rules say or stops with
+// "Invalid input"; nothing crashes or hangs.
+
+#include "child_process.h"
+#include "conversion_cases.h"
+#include "io_error.h"
+#include "number_format.h"
+#include "sample_source.h"
+#include "temp_folder.h"
+#include "text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace kelmora {
+namespace {
+
+using testing::conversion_cases;
+using testing::ConversionCase;
+using testing::vertex_line;
+
+// The list, or the error's message.
+std::string outcome_of(const ConversionCase& conversion, const PaneText& source, PaneText& pane)
+{
+    ScratchFolder folder;
+    try {
+        conversion.convert(source, pane, folder);
+        return pane.text();
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+}
+
+std::string outcome_of(const ConversionCase& conversion, const std::string& source_text)
+{
+    PaneText pane;
+    return outcome_of(conversion, PaneText(source_text), pane);
+}
+
+std::string mapcad_list(const std::string& rows)
+{
+    return "  \r\n  \r\n" + rows;
+}
+
+TEST(HostileInput, EveryByteValueInsideAVertexLineIsKeptDroppedOrEndsTheLine)
+{
+    for (int byte = 0; byte < 256; ++byte) {
+        SCOPED_TRACE(byte);
+        const char c = static_cast<char>(byte);
+        std::string expected;
+        if (c >= '0' && c <= '9')
+            expected = mapcad_list("  6  12" + std::string(1, c) + "34.5\r\n");
+        else if (c == ' ')
+            expected = mapcad_list("  34.5  12\r\n");  // four numbers: X 12, Y 34.5, Z 6, the 7 skipped
+        else if (c == '.' || c == '-' || c == '\r' || c == '\n' || byte == 26)
+            expected = "Invalid input";  // 12.34.5, 12-34.5, or a row cut short
+        else
+            expected = mapcad_list("  6  1234.5\r\n");
+        EXPECT_EQ(expected, outcome_of(conversion_cases[0], "X=12" + std::string(1, c) + "34.5 Y=6 Z=7\r\n"));
+    }
+}
+
+TEST(HostileInput, AllByteValuesInOrderAreReadUpToByte26AndHoldNoNumber)
+{
+    std::string all_bytes;
+    for (int byte = 0; byte < 256; ++byte)
+        all_bytes += static_cast<char>(byte);
+    // Up to byte 26 there are three lines without a kept byte: a source of words.
+    const std::string panes[] = {"\r\n\r\n", "", ""};
+    for (std::size_t i = 0; i < conversion_cases.size(); ++i) {
+        PaneText pane("an earlier list");
+        EXPECT_EQ("Invalid input", outcome_of(conversion_cases[i], PaneText(all_bytes), pane));
+        EXPECT_EQ(panes[i], pane.text());
+    }
+}
+
+TEST(HostileInput, NulBytesAndTextAfterByte26ChangeNothing)
+{
+    std::string vertex_lines;
+    for (const auto& [x, y] : testing::sample_vertices)
+        vertex_lines += vertex_line(x, y) + "\r\n";
+    std::string with_nul;
+    for (const char c : vertex_lines) {
+        with_nul += c;
+        if (c != '\r' && c != '\n')
+            with_nul += '\0';
+    }
+    for (const ConversionCase& conversion : conversion_cases) {
+        SCOPED_TRACE(conversion.list);
+        const std::string expected = outcome_of(conversion, vertex_lines);
+        EXPECT_EQ(expected, outcome_of(conversion, with_nul));
+        EXPECT_EQ(expected, outcome_of(conversion, vertex_lines + '\x1a' + vertex_line("1", "2") + "\r\n"));
+    }
+    // Byte 26 inside a vertex line: the part in front of it is still a vertex.
+    EXPECT_EQ(mapcad_list("  2  1\r\n"), outcome_of(conversion_cases[0], "X=1 Y=2 Z=3\x1a Y=7 Z=8\r\n"));
+}
+
+TEST(HostileInput, NumbersOfAThousandDigitsAreCutInto255ByteTokens)
+{
+    const std::string digits = std::string(255, '1') + std::string(255, '2') + std::string(255, '3') + std::string(235, '4');
+    const std::string source = "X=" + digits + " Y=2 Z=3\r\n";
+    // One row: X, Y and Z are the first three tokens; the fourth, Y and Z are skipped with the line.
+    EXPECT_EQ(mapcad_list("  2.22222222222222E254  1.11111111111111E254\r\n"), outcome_of(conversion_cases[0], source));
+    EXPECT_EQ("       1\r\n       1   2.22222222222222E+254   1.11111111111111E+254   3.33333333333333E+254\r\n",
+              outcome_of(conversion_cases[1], source));
+}
+
+TEST(HostileInput, NegativeZeroKeepsItsSignEverywhere)
+{
+    const std::string source = vertex_line("-0.0000", "-0", "-.0") + "\r\n" + vertex_line("-0.0004", "-0.0005", "-0.0") + "\r\n";
+    EXPECT_EQ(mapcad_list("  -0  -0\r\n  -0.001  -0\r\n"), outcome_of(conversion_cases[0], source));
+    EXPECT_EQ("       2\r\n"
+              "       1        -0.000        -0.000    -0.000\r\n"
+              "       2        -0.001        -0.000    -0.000\r\n",
+              outcome_of(conversion_cases[1], source));
+    EXPECT_EQ("       2\r\n"
+              "       1 ;       -0.000 ;       -0.000 ;   -0.000\r\n"
+              "       2 ;       -0.001 ;       -0.000 ;   -0.000\r\n",
+              outcome_of(conversion_cases[2], source));
+}
+
+TEST(HostileInput, TenMillionBlanksAreSkipped)
+{
+    const std::string blanks(10'000'000, ' ');
+    for (const ConversionCase& conversion : conversion_cases)
+        EXPECT_EQ("Invalid input", outcome_of(conversion, blanks + "\r\n")) << conversion.list;
+    EXPECT_EQ(mapcad_list("  2  1\r\n"), outcome_of(conversion_cases[0], blanks + "X=1 Y=2 Z=3\r\n"));
+    EXPECT_EQ(mapcad_list("  2  1\r\n"), outcome_of(conversion_cases[0], "X=1" + blanks + "Y=2 Z=3" + blanks));
+}
+
+// The filter drops "E" and "+", so tokens this far out reach only the reading
+// of a text file; they go through the formats without fault.
+TEST(HostileInput, TokensAtTheLimitsOfADouble)
+{
+    struct Case {
+        const char* token;
+        const char* general;
+        const char* fixed;  // width 12, 3 decimals
+    };
+    const Case cases[] = {
+        {"1E400", "+Inf", "        +Inf"},
+        {"-1E400", "-Inf", "        -Inf"},
+        {"1.7976931348623157E308", "1.79769313486232E308", " 1.79769313486232E+308"},
+        {"-1.7976931348623157E308", "-1.79769313486232E308", "-1.79769313486232E+308"},
+        {"2.2250738585072014E-308", "2.2250738585072E-308", "       0.000"},
+        {"4.9E-324", "4.94065645841247E-324", "       0.000"},
+        {"-4.9E-324", "-4.94065645841247E-324", "      -0.000"},
+        {"1E-400", "0", "       0.000"},
+        {"-1E-400", "-0", "      -0.000"},
+        {"1e308", "1E308", " 1.00000000000000E+308"},
+    };
+    testing::TempFolder folder;
+    std::string text;
+    for (const Case& c : cases)
+        text += std::string(c.token) + "\r\n";
+    testing::write_bytes(folder.file("limits.txt"), text + "+Inf");
+    TextFile file(folder.file("limits.txt"));
+    file.open_for_reading();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.token);
+        const double value = file.read_number();
+        EXPECT_EQ(c.general, general_format(value));
+        EXPECT_EQ(c.fixed, fixed_format(value, 12, 3));
+    }
+    // The formats' texts for infinities are not number tokens.
+    try {
+        file.read_number();
+        FAIL() << "+Inf was read as a number";
+    } catch (const IoError& error) {
+        EXPECT_EQ(io_code::invalid_input, error.code());
+    }
+}
+
+TEST(HostileInput, InvalidUtf8InAFileIsDroppedLikeAnyWord)
+{
+    testing::TempFolder work;
+    testing::TempFolder temp;
+    std::string sample;
+    std::string garbled;
+    for (const auto& [x, y] : testing::sample_vertices) {
+        sample += vertex_line(x, y) + "\r\n";
+        garbled += "\xff\xfe \xc0\x80\xed\xa0\x80 \x80\xe2\x82 X=" + std::string(x) + "\xf8 Y=" + y + " Z=\xc3 0.0000\r\n";
+    }
+    testing::write_bytes(work.file("sample.txt"), sample);
+    testing::write_bytes(work.file("garbled.txt"), garbled);
+    for (const char* list : {"akt", "txt", "csv", "clip"}) {
+        SCOPED_TRACE(list);
+        testing::ProgramRun run;
+        run.temp_folder = temp.path().string();
+        run.arguments = {list, work.file("sample.txt")};
+        const auto expected = testing::run_program(KELMORA_CONVERT_PATH, run);
+        run.arguments = {list, work.file("garbled.txt")};
+        const auto result = testing::run_program(KELMORA_CONVERT_PATH, run);
+        EXPECT_EQ(0, result.exit_code) << result.standard_error;
+        EXPECT_EQ(expected.standard_output, result.standard_output);
+    }
+}
+
+}  // namespace
+}  // namespace kelmora
