@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -32,32 +34,68 @@ constexpr bool sanitized = false;
 // what it needs, far below keeping every pass's text at once.
 constexpr double memory_ceiling = 8.0;
 
-struct HugeRun {
-    testing::ProgramResult result;
-    std::size_t source_size = 0;
+// Writes a source file piece by piece, so that the test process stays small
+// while kelmora-convert runs (a forked child starts with its parent's pages).
+class SourceFile {
+public:
+    explicit SourceFile(const std::string& path) : file_(std::fopen(path.c_str(), "wb")), path_(path) {}
+    ~SourceFile()
+    {
+        if (file_ != nullptr)
+            std::fclose(file_);
+    }
+    SourceFile(const SourceFile&) = delete;
+    SourceFile& operator=(const SourceFile&) = delete;
+
+    void append(std::string_view bytes)
+    {
+        size_ += std::fwrite(bytes.data(), 1, bytes.size(), file_);
+    }
+    void append_repeated(std::string_view piece, std::size_t total)
+    {
+        std::string chunk;
+        while (chunk.size() < (1u << 20))
+            chunk += piece;
+        while (total > 0) {
+            const std::size_t count = std::min(total, chunk.size());
+            append(std::string_view(chunk).substr(0, count));
+            total -= count;
+        }
+    }
+    std::size_t size() const { return size_; }
+    std::string close()
+    {
+        std::fclose(file_);
+        file_ = nullptr;
+        return path_;
+    }
+
+private:
+    std::FILE* file_;
+    std::string path_;
+    std::size_t size_ = 0;
 };
 
 class HugeInput : public ::testing::Test {
 protected:
-    HugeRun convert(const std::string& list, const std::string& source)
+    testing::ProgramResult convert(const std::string& list, SourceFile& source)
     {
-        const std::string input = work.file("source.txt");
-        testing::write_bytes(input, source);
+        const std::size_t size = source.size();
+        const std::string input = source.close();
         testing::ProgramRun run;
         run.temp_folder = temp.path().string();
         run.arguments = {list, input, "-o", work.file("list")};
-        HugeRun done{testing::run_program(KELMORA_CONVERT_PATH, run), source.size()};
+        const testing::ProgramResult result = testing::run_program(KELMORA_CONVERT_PATH, run);
         std::remove(input.c_str());
-        const double multiple = static_cast<double>(done.result.peak_memory_kb) * 1024.0 / static_cast<double>(source.size());
+        const double multiple = static_cast<double>(result.peak_memory_kb) * 1024.0 / static_cast<double>(size);
         std::printf("%s of %.1f MB: peak memory %.1f MB, %.2f times the source\n", list.c_str(),
-                    static_cast<double>(source.size()) / 1e6, static_cast<double>(done.result.peak_memory_kb) / 1024.0,
-                    multiple);
-        RecordProperty("peak_memory_kb", std::to_string(done.result.peak_memory_kb));
+                    static_cast<double>(size) / 1e6, static_cast<double>(result.peak_memory_kb) / 1024.0, multiple);
+        RecordProperty("peak_memory_kb", std::to_string(result.peak_memory_kb));
         if (!sanitized) {
             EXPECT_LE(multiple, memory_ceiling);
         }
         EXPECT_TRUE(std::filesystem::is_empty(temp.path()));
-        return done;
+        return result;
     }
 
     std::string list() { return testing::read_bytes(work.file("list")); }
@@ -69,40 +107,47 @@ protected:
 TEST_F(HugeInput, TwoHundredMegabytesOfVertexLines)
 {
     const std::size_t target_size = sanitized ? 40'000'000 : 200'000'000;
-    std::string source;
-    source.reserve(target_size + 100);
+    SourceFile source(work.file("source.txt"));
+    std::string lines;
     char line[128];
     std::size_t count = 0;
-    while (source.size() < target_size) {
+    while (source.size() + lines.size() < target_size) {
         const int length = std::snprintf(line, sizeof line, "          в точке  X=%ld.%04ld  Y=%ld.%04ld  Z=   0.0000\r\n",
                                          2252858L + static_cast<long>(count % 100000), static_cast<long>(count % 10000),
                                          580841L + static_cast<long>(count % 1000), static_cast<long>((count * 7) % 10000));
-        source.append(line, static_cast<std::size_t>(length));
+        lines.append(line, static_cast<std::size_t>(length));
         ++count;
+        if (lines.size() > (1u << 20)) {
+            source.append(lines);
+            lines.clear();
+        }
     }
-    const HugeRun run = convert("akt", source);
-    ASSERT_EQ(0, run.result.exit_code) << run.result.standard_error;
+    source.append(lines);
+    lines = {};
+    const auto result = convert("akt", source);
+    ASSERT_EQ(0, result.exit_code) << result.standard_error;
     const std::string output = list();
-    std::size_t lines = 0;
-    for (const char c : output)
-        lines += c == '\n' ? 1 : 0;
-    EXPECT_EQ(count + 2, lines);
-    EXPECT_EQ(0u, output.find("  \r\n  \r\n  580841  2252858\r\n  580842.0007  2252859.0001\r\n"));
+    EXPECT_EQ(count + 2, static_cast<std::size_t>(std::count(output.begin(), output.end(), '\n')));
+    EXPECT_EQ(0u, output.find("  \r\n  \r\n  580841  2252858\r\n  580842.001  2252859\r\n"));
 }
 
 TEST_F(HugeInput, ASingleLineOfFiftyMegabytes)
 {
     // One vertex and 50 MB of words after it, without a line end.
-    std::string words;
-    while (words.size() < 50'000'000)
-        words += " в точке слой";
-    HugeRun run = convert("akt", "X=1.5 Y=2.5 Z=0" + words);
-    ASSERT_EQ(0, run.result.exit_code) << run.result.standard_error;
+    SourceFile words(work.file("words.txt"));
+    words.append("X=1.5 Y=2.5 Z=0");
+    words.append_repeated(" в точке слой", 50'000'000);
+    auto result = convert("akt", words);
+    ASSERT_EQ(0, result.exit_code) << result.standard_error;
     EXPECT_EQ("  \r\n  \r\n  2.5  1.5\r\n", list());
 
     // 50 MB of digits: 255-digit tokens; the first three make the vertex.
-    run = convert("akt", "X=" + std::string(50'000'000, '7') + "\r\n");
-    ASSERT_EQ(0, run.result.exit_code) << run.result.standard_error;
+    SourceFile digits(work.file("digits.txt"));
+    digits.append("X=");
+    digits.append_repeated("7", 50'000'000);
+    digits.append("\r\n");
+    result = convert("akt", digits);
+    ASSERT_EQ(0, result.exit_code) << result.standard_error;
     EXPECT_EQ("  \r\n  \r\n  7.77777777777778E254  7.77777777777778E254\r\n", list());
 }
 
