@@ -1,6 +1,7 @@
 #include "tf_guide.h"
 
 #include "app_icon.h"
+#include "font_fit.h"
 #include "guide_placement.h"
 #include "picture_control.h"
 #include "window_caption.h"
@@ -18,21 +19,6 @@ constexpr Qt::WindowFlags dialogBorder = Qt::Dialog | Qt::CustomizeWindowHint | 
 constexpr char instructionLine[] = "1. Обведенное красным выделить мышью, нажать Ctrl+C"
                                    "                  "
                                    "2. Вернуться в Kelmora, нажать кнопку \"Вставка из буфера обмена\".";
-
-// The line was laid out for a narrow system font; wider default fonts (common
-// on Linux desktops) would cut its second step off, so the font shrinks
-// until the whole line fits the control.
-void shrinkFontToFit(QLabel& label)
-{
-    QFont font = label.font();
-    const auto fits = [&] { return QFontMetrics(font).horizontalAdvance(label.text()) <= label.contentsRect().width(); };
-    constexpr qreal smallestPointSize = 6.0;
-    while (!fits() && font.pointSizeF() > smallestPointSize)
-        font.setPointSizeF(font.pointSizeF() - 0.25);
-    while (!fits() && font.pixelSize() > 8)
-        font.setPixelSize(font.pixelSize() - 1);
-    label.setFont(font);
-}
 
 } // namespace
 
@@ -57,7 +43,7 @@ TfGuide::TfGuide(QWidget* parent)
     StaticText1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     StaticText1->setFrameShape(QFrame::NoFrame);
     StaticText1->setText(QString::fromUtf8(instructionLine));
-    shrinkFontToFit(*StaticText1);
+    shrinkFontToFit(*StaticText1, StaticText1->text(), StaticText1->contentsRect().width());
 }
 
 void TfGuide::showOver(const QWidget& mainWindow)

@@ -1,11 +1,14 @@
 // The main window's form: its controls, their places, captions, start
 // contents and tab order.
 
+#include "font_fit.h"
 #include "pane.h"
 #include "start_texts.h"
 #include "tf_main.h"
+#include "window_caption.h"
 
 #include <QLabel>
+#include <QStyle>
 #include <QPushButton>
 #include <initializer_list>
 
@@ -75,7 +78,7 @@ void TfMain::createControls()
 void TfMain::placeControls()
 {
     setObjectName(QStringLiteral("fMain"));
-    setWindowTitle(QStringLiteral("Kelmora v 1.3 - Экспорт списка координат из AutoCAD в Map_Cad"));
+    setWindowTitle(QString::fromUtf8(kelmoraWindowCaption));
     resize(1151, 341);
     move(274, 134);
 
@@ -95,6 +98,10 @@ void TfMain::placeControls()
     placeLabel(*Label3, QRect(112, 13, 130, 13));
     placeLabel(*Label2, QRect(80, 26, 191, 13));
     placeLabel(*Label1, QRect(4, 328, 238, 13));
+
+    const int captionMargin = 2 * (style()->pixelMetric(QStyle::PM_ButtonMargin) + style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
+    for (QPushButton* button : {Button1, Button2, Button3, Button4, Button5, Button6, Button7, Button8, Button9})
+        shrinkFontToFit(*button, button->text(), button->width() - captionMargin);
 }
 
 void TfMain::setStartContents()

@@ -3,6 +3,7 @@
 
 #include "main_window_probe.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -75,9 +76,13 @@ private slots:
         QVERIFY(control != nullptr);
         QCOMPARE(control->geometry(), geometry);
         QCOMPARE(control->isEnabled(), enabled);
-        QVERIFY2(!control->testAttribute(Qt::WA_SetFont), "controls keep the system's default font");
-        if (auto* button = qobject_cast<QPushButton*>(control))
+        // The system's default font, made smaller only where a caption would not fit.
+        QCOMPARE(control->font().family(), QApplication::font().family());
+        QVERIFY(control->font().pointSizeF() <= QApplication::font().pointSizeF());
+        if (auto* button = qobject_cast<QPushButton*>(control)) {
             QCOMPARE(button->text(), caption);
+            QVERIFY2(button->fontMetrics().horizontalAdvance(caption) < geometry.width(), "the whole caption shows");
+        }
         if (auto* label = qobject_cast<QLabel*>(control))
             QCOMPARE(label->text(), caption);
     }
