@@ -281,6 +281,42 @@ Extended round_exact(std::string_view digits, long exponent)
     return {quotient, -shift};
 }
 
+// Most coordinate tokens have at most 15 digits: the double nearest to them
+// then comes from one double operation, and it is also the twice-rounded value
+// unless the token lies within 2^-11 of a double's spacing from a point half-way
+// between two doubles. Returns nullopt there, and where the spacing changes
+// (a power of two), for the exact path to decide.
+std::optional<double> nearest_when_safe(std::uint64_t mantissa, long exponent)
+{
+    static constexpr double powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (mantissa >= (std::uint64_t{1} << 53) || exponent > 22 || exponent < -22)
+        return std::nullopt;
+    const auto m = static_cast<double>(mantissa);
+    double nearest;
+    double above;  // exact value minus nearest, up to rounding of its last bit
+    if (exponent >= 0) {
+        const double power = powers_of_ten[exponent];
+        nearest = m * power;
+        above = std::fma(m, power, -nearest);
+    } else {
+        const double power = powers_of_ten[-exponent];
+        nearest = m / power;
+        above = -std::fma(nearest, power, -m) / power;
+    }
+    if (above == 0.0)
+        return nearest;
+    const auto bits = std::bit_cast<std::uint64_t>(nearest);
+    constexpr std::uint64_t fraction_mask = (std::uint64_t{1} << 52) - 1;
+    if ((bits & fraction_mask) == 0)
+        return std::nullopt;
+    const double half_spacing = std::bit_cast<double>(bits & ~fraction_mask) * 0x1p-53;
+    if (std::fabs(std::fabs(above) - half_spacing) <= half_spacing * 0x1p-8)
+        return std::nullopt;
+    return nearest;
+}
+
 // The common token: at most 19 significant digits and a small exponent, read
 // without building the digit string. Returns nullopt for every other token,
 // malformed ones included, which then take the general path.
@@ -311,6 +347,8 @@ std::optional<double> parse_short_token(std::string_view token)
         return std::nullopt;
     if (mantissa == 0)
         return negative ? -0.0 : 0.0;
+    if (const auto nearest = nearest_when_safe(mantissa, exponent))
+        return negative ? -*nearest : *nearest;
     const auto rounded = round_fast_mantissa(mantissa, exponent);
     if (!rounded)
         return std::nullopt;
