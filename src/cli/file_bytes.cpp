@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -51,23 +52,43 @@ void write_all(std::FILE* stream, std::string_view bytes)
         throw PaneFileError::stream_write_error();
 }
 
-void replace_file(const std::string& path, std::string_view bytes)
+namespace {
+
+// The file a path names after following its symbolic links, so that saving
+// through a link writes the file it points to and keeps the link.
+std::string link_target(const std::string& path)
 {
+    std::filesystem::path target = path;
+    for (int hop = 0; hop < 40 && std::filesystem::is_symlink(target); ++hop) {
+        std::error_code error;
+        const std::filesystem::path next = std::filesystem::read_symlink(target, error);
+        if (error)
+            break;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return target.string();
+}
+
+}  // namespace
+
+void replace_file(const std::string& requested_path, std::string_view bytes)
+{
+    const std::string path = link_target(requested_path);
     struct stat existing {};
     const bool exists = ::stat(path.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
-        throw PaneFileError::unable_to_create(path);
+        throw PaneFileError::unable_to_create(requested_path);
     // Renaming would replace a file that may not be written, such as a
     // read-only one; like writing it in place, refuse.
     if (exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
-        throw PaneFileError::unable_to_create(path);
+        throw PaneFileError::unable_to_create(requested_path);
 
     std::string pattern = path + ".XXXXXX";
     std::vector<char> temporary(pattern.begin(), pattern.end());
     temporary.push_back('\0');
     const int descriptor = ::mkstemp(temporary.data());
     if (descriptor < 0)
-        throw PaneFileError::unable_to_create(path);
+        throw PaneFileError::unable_to_create(requested_path);
     const std::string temporary_path = temporary.data();
 
     auto fail = [&](PaneFileError error) {
@@ -104,7 +125,7 @@ void replace_file(const std::string& path, std::string_view bytes)
     }
     if (::rename(temporary_path.c_str(), path.c_str()) != 0) {
         ::unlink(temporary_path.c_str());
-        throw PaneFileError::unable_to_create(path);
+        throw PaneFileError::unable_to_create(requested_path);
     }
 }
 

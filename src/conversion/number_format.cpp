@@ -91,7 +91,8 @@ SignificantDigits fifteen_significant_digits(double magnitude)
 {
     // floor(log2(magnitude) * log10(2)), exact enough as a first guess.
     const auto bits = std::bit_cast<std::uint64_t>(magnitude);
-    const int binary_exponent = static_cast<int>(bits >> 52) - 1023;
+    const int biased_exponent = static_cast<int>(bits >> 52);
+    const int binary_exponent = biased_exponent != 0 ? biased_exponent - 1023 : std::ilogb(magnitude);
     int exponent = (binary_exponent * 78913) >> 18;
     for (;;) {
         const std::uint64_t digits = detail::round_nudged_half_up(magnitude, 14 - exponent);

@@ -94,6 +94,24 @@ TEST_F(ConvertCommand, AnErrorWritesNothingAndLeavesAnExistingFileAlone)
     EXPECT_EQ("kelmora-convert: Unable to open file \"" + folder.file("missing.txt") + "\"\n", outcome.err);
 }
 
+TEST_F(ConvertCommand, AnOutputThatIsALinkWritesTheFileItPointsTo)
+{
+    std::filesystem::create_directory(folder.path() / "lists");
+    const std::string target = folder.file("lists/points.akt");
+    write_bytes(target, "old list");
+    const std::string link = folder.file("points.akt");
+    std::filesystem::create_symlink("lists/points.akt", link);
+    const std::string dangling = folder.file("new.akt");
+    std::filesystem::create_symlink("lists/new.akt", dangling);
+
+    EXPECT_EQ(0, run("clip '" + folder.file("sample.txt") + "' -o '" + link + "'").status);
+    EXPECT_EQ(0, run("clip '" + folder.file("sample.txt") + "' -o '" + dangling + "'").status);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+    EXPECT_TRUE(read_bytes(target).starts_with("  580841.651  2252858.775\r\n"));
+    EXPECT_EQ(read_bytes(target), read_bytes(folder.file("lists/new.akt")));
+}
+
 TEST_F(ConvertCommand, BadArgumentsGiveTheUsage)
 {
     for (const char* arguments : {"", "pdf", "akt -o", "akt --frobnicate", "akt a b"}) {
