@@ -1,0 +1,118 @@
+// Saving a result under faults: a read-only folder or file, a folder in the
+// file's place, a full disk. Each shows its error, leaves the file that was
+// there byte for byte as it was and no temporary file beside it, and the next
+// save works again. Faults are staged in forked children.
+
+#include "child_process.h"
+#include "io_error.h"
+#include "result_file.h"
+#include "temp_folder.h"
+
+#include <QtTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+using kelmora::testing::ChildLimits;
+using kelmora::testing::run_in_child;
+
+const kelmora::PaneText savedList("       1\r\n       1    580841.651   2252858.775     0.000\r\n");
+
+// Runs the save in a child; returns the error message, or "saved".
+QString saveInChild(const QString& path, const ChildLimits& limits)
+{
+    const auto result = run_in_child(limits, [&] {
+        try {
+            saveResultFile(savedList, path);
+        } catch (const std::exception& error) {
+            return std::string(error.what());
+        }
+        return std::string("saved");
+    });
+    return QString::fromStdString(result.report);
+}
+
+QStringList namesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+}  // namespace
+
+class SaveFaultsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        folder = std::make_unique<kelmora::testing::TempFolder>();
+        ::chmod(folder->path().c_str(), 0777);
+        path = QString::fromStdString(folder->file("points.txt"));
+        kelmora::testing::write_bytes(path.toStdString(), "the user's points");
+    }
+
+    void cleanup() { folder.reset(); }
+
+    void readOnlyPlacesKeepTheOldFile_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("read-only folder") << "folder";
+        QTest::newRow("read-only file") << "file";
+    }
+
+    void readOnlyPlacesKeepTheOldFile()
+    {
+        QFETCH(QString, fault);
+        if (!kelmora::testing::can_run_as_ordinary_user())
+            QSKIP("read-only places need an ordinary user, which only root can become here");
+        if (fault == "folder")
+            ::chmod(folder->path().c_str(), 0755);
+        else
+            ::chmod(path.toLocal8Bit().constData(), 0444);
+
+        QCOMPARE(saveInChild(path, kelmora::testing::ordinary_user()), "Unable to create file \"" + path + "\"");
+        QCOMPARE(kelmora::testing::read_bytes(path.toStdString()), std::string("the user's points"));
+        QCOMPARE(namesIn(QString::fromStdString(folder->path().string())), QStringList{"points.txt"});
+
+        ::chmod(folder->path().c_str(), 0777);
+        ::chmod(path.toLocal8Bit().constData(), 0666);
+        QCOMPARE(saveInChild(path, kelmora::testing::ordinary_user()), QStringLiteral("saved"));
+        QCOMPARE(kelmora::testing::read_bytes(path.toStdString()), savedList.text());
+    }
+
+    void aFolderInTheFilesPlaceIsLeftAlone()
+    {
+        QFile::remove(path);
+        QVERIFY(QDir().mkdir(path));
+        kelmora::testing::write_bytes(folder->file("points.txt/inside.txt"), "kept");
+        try {
+            saveResultFile(savedList, path);
+            QFAIL("the save reported success");
+        } catch (const kelmora::PaneFileError& error) {
+            QCOMPARE(QString::fromUtf8(error.what()), "Unable to create file \"" + path + "\"");
+        }
+        QCOMPARE(kelmora::testing::read_bytes(folder->file("points.txt/inside.txt")), std::string("kept"));
+        QCOMPARE(namesIn(QString::fromStdString(folder->path().string())), QStringList{"points.txt"});
+
+        QVERIFY(QDir(path).removeRecursively());
+        saveResultFile(savedList, path);
+        QCOMPARE(kelmora::testing::read_bytes(path.toStdString()), savedList.text());
+    }
+
+    void aFullDiskKeepsTheOldFile()
+    {
+        QCOMPARE(saveInChild(path, kelmora::testing::file_size_limit(16)), QStringLiteral("Stream write error"));
+        QCOMPARE(kelmora::testing::read_bytes(path.toStdString()), std::string("the user's points"));
+        QCOMPARE(namesIn(QString::fromStdString(folder->path().string())), QStringList{"points.txt"});
+
+        QCOMPARE(saveInChild(path, ChildLimits{}), QStringLiteral("saved"));
+        QCOMPARE(kelmora::testing::read_bytes(path.toStdString()), savedList.text());
+    }
+
+private:
+    std::unique_ptr<kelmora::testing::TempFolder> folder;
+    QString path;
+};
+
+QTEST_GUILESS_MAIN(SaveFaultsTest)
+#include "save_faults_test.moc"
