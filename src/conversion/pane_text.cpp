@@ -43,10 +43,14 @@ int open_retrying(const std::string& path, int flags)
 
 bool has_only_crlf_line_ends(std::string_view text)
 {
-    for (std::size_t i = text.find_first_of("\r\n"); i != std::string_view::npos; i = text.find_first_of("\r\n", i)) {
-        if (text[i] == '\n' || i + 1 == text.size() || text[i + 1] != '\n')
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n')
             return false;
-        i += 2;
+        if (text[i] == '\r') {
+            if (i + 1 == text.size() || text[i + 1] != '\n')
+                return false;
+            ++i;
+        }
     }
     return true;
 }
@@ -150,20 +154,22 @@ void load_pane_from_file(PaneText& pane, const std::string& path)
     struct stat info {};
     if (::fstat(file.get(), &info) != 0 || S_ISDIR(info.st_mode))
         throw PaneFileError::unable_to_open(path);
-    std::string bytes;
-    if (info.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char chunk[64 * 1024];
+    // Read straight into the text, growing it should the file have grown.
+    std::string bytes(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0) + 1, '\0');
+    std::size_t filled = 0;
     for (;;) {
-        const ssize_t count = ::read(file.get(), chunk, sizeof chunk);
+        if (filled == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const ssize_t count = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
             throw PaneFileError::unable_to_open(path);
         if (count == 0)
             break;
-        bytes.append(chunk, static_cast<std::size_t>(count));
+        filled += static_cast<std::size_t>(count);
     }
+    bytes.resize(filled);
     if (has_only_crlf_line_ends(bytes))
         pane.set_text(std::move(bytes));
     else
