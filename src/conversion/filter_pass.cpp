@@ -29,13 +29,6 @@ void keep_number_bytes(std::string_view line, std::string& kept)
     kept.resize(count);
 }
 
-std::string kept_text(std::string_view line)
-{
-    std::string kept;
-    keep_number_bytes(line, kept);
-    return kept;
-}
-
 void run_filter_pass(const PaneText& source, const std::string& scratch_path, PaneText& target)
 {
     write_pane_to_file(source, scratch_path);

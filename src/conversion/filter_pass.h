@@ -15,7 +15,6 @@ namespace kelmora {
 void run_filter_pass(const PaneText& source, const std::string& scratch_path, PaneText& target);
 
 // The bytes of a line that can belong to a number: ' ', '-', '.', '0'..'9'.
-std::string kept_text(std::string_view line);
 void keep_number_bytes(std::string_view line, std::string& kept);
 
 }  // namespace kelmora

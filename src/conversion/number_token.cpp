@@ -155,7 +155,7 @@ double to_double(bool negative, Extended value)
     return negative ? -magnitude : magnitude;
 }
 
-// Rounds the exact quotient numerator / 2^shift ... helpers for the 128-bit paths.
+// Rounds a 128-bit integer times 2^binary_exponent to a 64-bit significand, ties to even.
 Extended round_u128_to_64(u128 value, long binary_exponent)
 {
     const int length = bit_length(value);
