@@ -55,7 +55,7 @@ protected:
         run.arguments = std::move(arguments);
         run.temp_folder = temp.path().string();
         run.limits = limits;
-        return testing::run_program(KELMORA_CONVERT_PATH, run);
+        return testing::run_program(program, run);
     }
 
     // A run that must fail with the message, leaving the output's folder as
@@ -74,6 +74,8 @@ protected:
     testing::TempFolder work;
     testing::TempFolder temp;
     const std::string input = work.file("source.txt");
+    // The program run; a copy in the work folder where an ordinary user must reach it.
+    std::string program = KELMORA_CONVERT_PATH;
     std::string sample_list;
 };
 
@@ -109,6 +111,12 @@ TEST_F(ConvertFaults, AReadOnlyOutputFileOrFolderIsLeftAsItWas)
     ASSERT_EQ(0, ::chown(read_only_file.c_str(), 65534, 65534));
     ::chmod(foreign_folder.c_str(), 0755);
     const auto protected_file = testing::state_of(read_only_file);
+
+    // The build folder may be closed to other users (a clone in a private
+    // folder), so the ordinary user runs a copy of the program.
+    program = work.file("kelmora-convert");
+    fs::copy_file(KELMORA_CONVERT_PATH, program);
+    ::chmod(program.c_str(), 0755);
 
     const testing::ChildLimits ordinary_user = testing::ordinary_user();
     for (const std::string& output : {read_only_file, foreign_folder + "/list.akt"}) {
