@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Install rules, desktop integration and the Debian package.
 #   cmake --install <build> --prefix <folder>   installs the programs, the
 #   .desktop entry and the icons;  cpack -G DEB  (in the build folder) makes

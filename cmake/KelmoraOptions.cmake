@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Warnings and sanitizers as interface targets, linked PRIVATE by every target.
 add_library(kelmora_warnings INTERFACE)
 add_library(kelmora::warnings ALIAS kelmora_warnings)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # add_kelmora_test(name SOURCES ... LIBS ... [QT])
 # GoogleTest targets are discovered test by test; QT targets are Qt Test
 # programs run on the offscreen platform.

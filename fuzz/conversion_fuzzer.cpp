@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each conversion on arbitrary source text. The first byte picks the list
 // ('0' MapCad, '1' numbered text, '2' spreadsheet, '3' clipboard text); the
 // rest is the source pane's text. A conversion either completes with a list

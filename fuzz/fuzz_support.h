@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every fuzz target shares: a private folder for its files, writing a
 // file whole, and stopping loudly when a property does not hold.

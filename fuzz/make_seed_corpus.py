@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the small seed inputs of the fuzz targets into fuzz/corpus/<target>/.
 
 Each seed is a case worth starting from: the sample vertex lines, the edge

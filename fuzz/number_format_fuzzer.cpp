@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The general, fixed and integer formats for arbitrary doubles and integers.
 //   - The general format's text is always a valid number token, close to the
 //     value, and reads back as a double whose general format is that text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading lines and skipping line ends on arbitrary bytes. Reading a line and
 // skipping its line end, again and again, must yield the lines that the pane
 // rules count, and the same text that loading the file into a pane gives:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading numbers, integers and lines from arbitrary bytes: a TextFile and
 // the plain reading model must agree on every result and every error, also
 // where a token or a line crosses the edge of the file's read buffer. Each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A plain in-memory reader that follows the reading rules step by step, one
 // byte at a time and without buffers, so that the buffered TextFile can be

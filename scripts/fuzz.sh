@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets (preset "fuzz", clang) and runs them.
 #   scripts/fuzz.sh smoke                 each target on its seed corpus, about a minute in all
 #   scripts/fuzz.sh run TARGET SECONDS    one target for that long, with a work corpus kept in

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building, running and testing Kelmora need,
 # skipping those already installed. Usage: install-dependencies.sh [run|test]
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds Kelmora and runs every test: the release
 # build, the build under AddressSanitizer and UndefinedBehaviorSanitizer, and
 # a short run of each fuzz target on its seed corpus.

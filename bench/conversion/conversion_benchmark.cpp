@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Throughput of number reading and writing, and of whole conversions, in
 // process and through kelmora-convert beside a one-pass awk command.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Generated AutoCAD LIST output for benchmarks: N vertex lines in the sample
 // layout, about 69 bytes each, with reproducible coordinates.

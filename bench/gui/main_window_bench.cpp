@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each button of the main window with 100,000 vertex lines (about 7 MB) in the
 // source pane: the handler, the pane refresh and the paint that follows. A
 // click should not freeze the window for more than a second.

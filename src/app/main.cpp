@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's entry: the main window first, so that it is the main window,
 // then the hidden guide window, then the event loop.
 

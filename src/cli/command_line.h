@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The arguments of kelmora-convert: akt|txt|csv|clip [INPUT] [-o OUTPUT].
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kelmora-convert: the window program's conversions for files and scripts.
 
 #include "command_line.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small unsigned big integer for the exact slow paths of number reading and
 // writing: values that do not fit the 128-bit fast paths (tiny, huge or very

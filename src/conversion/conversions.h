@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The three conversions of the source pane's vertex lines. Each runs its passes
 // through the scratch files in the private scratch folder and fills one result

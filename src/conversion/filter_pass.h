@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The first pass of every conversion: the source pane's non-empty lines, each
 // reduced to spaces, minus signs, points and digits, become the target pane's

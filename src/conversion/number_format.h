@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The three ways numbers are written. All use a point, no thousands separator,
 // and do not depend on the process locale.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A number pass reads its file in cycles until the end of the file: a cycle
 // reads a fixed count of numbers, then skips the rest of the line on which the

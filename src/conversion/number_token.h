@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Number tokens: the value of a run of non-whitespace bytes.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The numbering pass shared by the numbered text and spreadsheet conversions:
 // filtered "X Y Z" lines become "<n>            Y  X  Z" lines (general

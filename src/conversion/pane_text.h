@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text a pane really holds: UTF-8 with CR LF line ends.
 //

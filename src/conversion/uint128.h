@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // GCC and Clang's 128-bit integer, for the exact fast paths of number text.
 

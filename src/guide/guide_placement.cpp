@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "guide_placement.h"
 
 QPoint centredTopLeft(const QRect& mainFrame, QSize windowFrame)

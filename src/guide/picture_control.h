@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A picture control that draws its picture scaled in proportion from its
 // top-left corner (see proportionalPictureSize); the rest stays empty.

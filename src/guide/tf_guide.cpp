@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tf_guide.h"
 
 #include "app_icon.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The guide window: the picture of AutoCAD's text window and the instruction
 // line that tell the user which lines to copy.

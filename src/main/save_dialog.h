@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One of the three save dialogs (SD1 to SD3): its single filter, its default
 // extension and the file accepted in it last.

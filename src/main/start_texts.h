@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the panes hold when the program starts, as pane text (CR LF after
 // every line).

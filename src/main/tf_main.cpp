@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tf_main.h"
 
 #include "clipboard_text.h"

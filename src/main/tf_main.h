@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: four panes, nine buttons, three labels and three save
 // dialogs. Each button runs its handler; an error that escapes a handler is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's form: its controls, their places, captions, start
 // contents and tab order.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kelmora-convert run as a user runs it: files, pipes and exit statuses.
 
 #include "sample_source.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Regional settings with a decimal comma change nothing.
 
 #include "number_format.h"

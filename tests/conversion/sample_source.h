@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The eight vertex lines of AutoCAD's LIST output that the source pane starts
 // with, followed by eight empty lines.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 cmake_minimum_required(VERSION 3.25)
 # Installs the build into a fresh staging folder and checks that every file a
 # Linux desktop needs is where it looks for it.

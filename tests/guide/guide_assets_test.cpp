@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The committed guide picture and application icon, as the program and the
 // Windows build take them.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two rules of the guide window: how a picture is fitted into its picture
 // control, and where the window goes over the main window.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The guide window as the user meets it: hidden at start, opened over the main
 // window, moved, closed and opened again.
 

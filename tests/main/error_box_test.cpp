@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The error box: its text, title, icon and buttons.
 
 #include "error_box.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The import, the three conversions, the error box after a failed handler and
 // the clipboard export, driven through the buttons.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Drives a TfMain as a user would and stands in for its modal windows: the
 // save dialog answers with the next queued file name, the error box records

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving a result under faults: a read-only folder or file, a folder in the
 // file's place, a full disk. Each shows its error, leaves the file that was
 // there byte for byte as it was and no temporary file beside it, and the next

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the three results: the dialogs' settings, the name completion, the
 // remembered file, the bytes written, and failures that keep the old file.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as it opens: places, captions, start contents, enabled
 // buttons, tab order, and panes that can be read and copied but not changed.
 

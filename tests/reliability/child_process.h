@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Running code and programs in a forked child, where a fault can be staged
 // without touching the test process: a file size limit (writes then fail with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kelmora-convert's output under faults: a folder in its place, a read-only
 // file or folder, a full disk, a file size limit. An error leaves no output
 // file and no temporary file beside it, an existing output file byte for byte

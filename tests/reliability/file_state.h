@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a test compares to prove a file or link was left alone: its kind,
 // bytes, link target, inode and modification time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile input: every byte value, NUL and byte 26, invalid UTF-8, numbers of
 // 1,000 digits, the limits of a double, negative zero, ten million blanks.
 // Each converts as the reading and filter rules say or stops with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Huge sources through kelmora-convert: 200 MB of vertex lines, a single line
 // of 50 MB. They convert as specified, and the peak memory is reported (and
 // held to a generous ceiling, a small multiple of the source). Generated at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults of the scratch folder and its files: a base that is not a folder or
 // cannot be written, the folder removed or replaced between conversions, a
 // full disk while a scratch file is written. Each stops with its error,

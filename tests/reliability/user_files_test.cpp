@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // No conversion touches a file of the user's: run in a current folder holding
 // files of the scratch names, or links of those names pointing elsewhere, the
 // core and kelmora-convert leave every one of them as it was, whether the

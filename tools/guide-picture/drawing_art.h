@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The model space: grid, viewport label, UCS icon and the selected open
 // polyline with its grips.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Red pen marks that look drawn by hand: loops around a button or a block of
 // text, and a curved arrow.

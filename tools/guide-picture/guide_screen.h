@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The guide picture: an AutoCAD screen after LIST on the sample polyline, with
 // the red marks that lead the user to the lines to copy.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the guide picture and the application icon:
 //   kelmora-guide-artwork <resources folder> <windows icon file>
 // writes guide.jpg and icons/kelmora-<size>.png into the resources folder

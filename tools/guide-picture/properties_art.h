@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // AutoCAD's properties palette for the selected polyline: first vertex, area
 // and length among the usual general and geometry rows.

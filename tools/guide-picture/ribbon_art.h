@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The top of the AutoCAD window: title bar, ribbon tabs and the panels of the
 // "Сервис" tab, with the LIST command in the "Сведения" panel.

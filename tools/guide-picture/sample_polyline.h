@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The open polyline shown in the guide picture: the eight vertices of the
 // sample text of the main window, with the area and length AutoCAD reports.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // AutoCAD's text window with the output of LIST for the polyline.
 
