@@ -88,25 +88,33 @@ struct SignificantDigits {
     int exponent;
 };
 
+// The guess from the binary exponent may be one too low or one too high, so
+// the result is checked against both neighbours: a rounding that lands on
+// exactly 10^14 may belong to the exponent below, whose own rounding does not
+// carry.
 SignificantDigits fifteen_significant_digits(double magnitude)
 {
-    // floor(log2(magnitude) * log10(2)), exact enough as a first guess.
     const auto bits = std::bit_cast<std::uint64_t>(magnitude);
     const int biased_exponent = static_cast<int>(bits >> 52);
     const int binary_exponent = biased_exponent != 0 ? biased_exponent - 1023 : std::ilogb(magnitude);
-    int exponent = (binary_exponent * 78913) >> 18;
+    int exponent = (binary_exponent * 78913) >> 18;  // about binary_exponent * log10(2)
+    std::uint64_t digits = detail::round_nudged_half_up(magnitude, 14 - exponent);
     for (;;) {
-        const std::uint64_t digits = detail::round_nudged_half_up(magnitude, 14 - exponent);
         if (digits >= fifteen_digits_end) {
             ++exponent;
-            continue;
-        }
-        if (digits < fifteen_digits_min) {
+        } else if (digits < fifteen_digits_min) {
             --exponent;
-            continue;
+        } else {
+            break;
         }
-        return {digits, exponent};
+        digits = detail::round_nudged_half_up(magnitude, 14 - exponent);
     }
+    if (digits == fifteen_digits_min) {
+        const std::uint64_t below = detail::round_nudged_half_up(magnitude, 15 - exponent);
+        if (below < fifteen_digits_end)
+            return {below, exponent - 1};
+    }
+    return {digits, exponent};
 }
 
 // Trailing zeros of a run of digits (from the right) that may be dropped.
@@ -237,23 +245,9 @@ void append_fixed_format(std::string& out, double value, int width, int decimals
         return;
     }
 
-    // Integer part of 16 or more digits: round it at its 15th digit.
-    int integer_digits = static_cast<int>(std::floor(std::log10(integer_part))) + 1;
-    std::uint64_t digits = detail::round_nudged_half_up(integer_part, 15 - integer_digits);
-    while (digits < fifteen_digits_min) {
-        --integer_digits;
-        digits = detail::round_nudged_half_up(integer_part, 15 - integer_digits);
-    }
-    while (digits > fifteen_digits_end) {
-        ++integer_digits;
-        digits = detail::round_nudged_half_up(integer_part, 15 - integer_digits);
-    }
-    // rounded magnitude = digits * 10^(integer_digits - 15)
-    int exponent = integer_digits - 1;
-    if (digits == fifteen_digits_end) {
-        digits = fifteen_digits_min;
-        ++exponent;
-    }
+    // Integer part of 16 or more digits: round it at its 15th digit. It has no
+    // fraction, so the nudge changes nothing.
+    const auto [digits, exponent] = fifteen_significant_digits(integer_part);
     if (exponent >= 36) {
         out += negative ? '-' : ' ';
         char text[15];

@@ -176,6 +176,40 @@ TEST_F(ConversionTest, CarriesSignsZAndWideValuesThrough)
               sheet.text());
 }
 
+TEST_F(ConversionTest, KeepsTheDigitsOfValuesJustBelowPowersOfTen)
+{
+    const struct {
+        const char* token;
+        const char* mapcad;
+        const char* fixed;
+    } cases[] = {
+        {"9999999999999990.12", "9.99999999999999E15", "9999999999999990.000"},
+        {"99999999999999901200000", "9.99999999999999E22", "99999999999999900000000.000"},
+        {"999999999999999012000000000000000000", "9.99999999999999E35",
+         "999999999999999000000000000000000000.000"},
+        {"-9999999999999990.12", "-9.99999999999999E15", "-9999999999999990.000"},
+    };
+    for (const auto& [token, mapcad_text, fixed_text] : cases) {
+        SCOPED_TRACE(token);
+        const PaneText source = pane_of({vertex_line("1", token)});
+        const std::string fixed = fixed_text;
+
+        PaneText mapcad;
+        convert_to_mapcad(source, mapcad, folder);
+        EXPECT_EQ(std::string("  \r\n  \r\n  ") + mapcad_text + "  1\r\n", mapcad.text());
+        remove_mapcad_header(mapcad);
+        EXPECT_EQ(std::string("  ") + mapcad_text + "  1\r\n", mapcad.text());
+
+        PaneText text;
+        convert_to_numbered_text(source, text, folder);
+        EXPECT_EQ("       1\r\n       1  " + fixed + "         1.000     0.000\r\n", text.text());
+
+        PaneText sheet;
+        convert_to_spreadsheet(source, sheet, folder);
+        EXPECT_EQ("       1\r\n       1 ; " + fixed + " ;        1.000 ;    0.000\r\n", sheet.text());
+    }
+}
+
 TEST_F(ConversionTest, WordsAndEmptyLinesBetweenVertexLinesChangeNothing)
 {
     PaneText plain;

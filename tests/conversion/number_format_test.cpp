@@ -307,6 +307,77 @@ TEST(FixedFormat, AgreesWithExactDecimalArithmeticOnRandomValues)
     }
 }
 
+// The fixed format of magnitudes whose integer part has more than 15 digits:
+// the integer part rounded at its 15th digit, halves up, in exponent form from
+// 10^36 on.
+std::string expected_wide_fixed(double value, int decimals)
+{
+    const std::string integer = exact_decimal(std::floor(std::fabs(value)));
+    auto [digits, exponent] = round_significant(integer, 15);
+    const std::string sign = std::signbit(value) ? "-" : "";
+    if (exponent >= 36) {
+        std::string exponent_text = std::to_string(exponent);
+        exponent_text.insert(0, 3 - std::min<std::size_t>(3, exponent_text.size()), '0');
+        return (sign.empty() ? " " : sign) + digits.substr(0, 1) + "." + digits.substr(1) + "E+" + exponent_text;
+    }
+    std::string text = sign + digits + std::string(static_cast<std::size_t>(exponent - 14), '0');
+    if (decimals > 0)
+        text += "." + std::string(static_cast<std::size_t>(decimals), '0');
+    return text;
+}
+
+// Values just below a power of ten from 10^15 on, whose first fifteen digits
+// are all 9: an estimate of their digit count from a logarithm is one too
+// high, which once made them round to the power of ten itself.
+TEST(NumberFormats, WriteValuesJustBelowPowersOfTenExactly)
+{
+    const struct {
+        const char* token;
+        const char* general;
+        const char* fixed;
+    } reported[] = {
+        {"9999999999999990.12", "9.99999999999999E15", "9999999999999990.000"},
+        {"99999999999999901200000", "9.99999999999999E22", "99999999999999900000000.000"},
+        {"999999999999999012000000000000000000", "9.99999999999999E35", "999999999999999000000000000000000000.000"},
+    };
+    for (const auto& [token, general, fixed] : reported) {
+        SCOPED_TRACE(token);
+        const double value = *parse_number_token(token);
+        EXPECT_EQ(general, general_format(value));
+        EXPECT_EQ(fixed, fixed_format(value, 12, 3));
+        EXPECT_EQ(std::string("-") + general, general_format(-value));
+        EXPECT_EQ(std::string("-") + fixed, fixed_format(-value, 12, 3));
+    }
+
+    const struct {
+        int width;
+        int decimals;
+    } conversion_fields[] = {{12, 3}, {8, 3}, {8, 0}};
+    for (int power = 15; power <= 308; ++power) {
+        const double next_power = *parse_number_token("1E" + std::to_string(power + 1));
+        const double family[] = {
+            *parse_number_token("999999999999999012E" + std::to_string(power - 17)),
+            *parse_number_token("9999999999999994999E" + std::to_string(power - 18)),
+            *parse_number_token("9999999999999995E" + std::to_string(power - 15)),
+            std::nextafter(next_power, 0.0),
+        };
+        for (const double magnitude : family) {
+            if (!std::isfinite(next_power))
+                continue;  // no double lies just below 10^309
+            for (const double value : {magnitude, -magnitude}) {
+                SCOPED_TRACE(exact_decimal(value).substr(0, 40) + " at 10^" + std::to_string(power));
+                const std::string general = general_format(value);
+                ASSERT_EQ((value < 0 ? "-" : "") + expected_general(std::fabs(value)), general);
+                ASSERT_EQ(general, general_format(*parse_number_token(general)));
+                for (const auto& field : conversion_fields) {
+                    const std::string fixed = expected_wide_fixed(value, field.decimals);
+                    ASSERT_EQ(right_aligned(fixed, field.width), fixed_format(value, field.width, field.decimals));
+                }
+            }
+        }
+    }
+}
+
 TEST(IntegerFormat, RightAlignsWithoutCutting)
 {
     EXPECT_EQ("       1", integer_format(1, 8));
