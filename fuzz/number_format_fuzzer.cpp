@@ -7,7 +7,10 @@
 //     the point dropped, a bare point dropped; exponent form outside 1E-5..1E15.
 //   - The fixed format is right-aligned and never cut, has exactly the asked
 //     decimals (at most 15) and lies within half a unit of its last decimal.
+//   - Both formats give, for every finite double, the digits that exact
+//     decimal arithmetic gives.
 
+#include "exact_decimal.h"
 #include "fuzz_support.h"
 #include "number_format.h"
 #include "number_token.h"
@@ -44,6 +47,7 @@ void check_general(double value)
         check(text == "Nan", "not-a-number is Nan");
         return;
     }
+    check(text == oracle::general(value), "the general format gives the digits of exact decimal arithmetic");
     const auto read = parse_number_token(text);
     check(read.has_value(), "the general format writes a valid number token");
     check(text.find('+') == std::string::npos, "the general format writes no plus sign");
@@ -131,6 +135,8 @@ void check_fixed(double value, int width, int decimals)
         check(first == 0 || text.size() == static_cast<std::size_t>(width), "spaces only pad the field");
         return;
     }
+    check(text == right_aligned(oracle::fixed(value, decimals), width),
+          "the fixed format gives the digits of exact decimal arithmetic");
     const auto read = parse_number_token(body);
     check(read.has_value(), "the fixed format writes a valid number token");
     check(std::signbit(*read) == std::signbit(value), "the fixed format keeps the sign, of zero too");

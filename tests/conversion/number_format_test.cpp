@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "exact_decimal.h"
 #include "number_format.h"
 #include "number_token.h"
 
@@ -106,81 +107,7 @@ TEST(GeneralFormat, ReadsBackTokensOfFifteenDigits)
     }
 }
 
-// --- An independent oracle: glibc prints the exact decimal value of a double.
-
-std::string exact_decimal(double value)
-{
-    std::string text(1600, '\0');
-    const int length = std::snprintf(text.data(), text.size(), "%.1100f", value);
-    text.resize(static_cast<std::size_t>(length));
-    return text;
-}
-
-// The exact decimal sum of two non-negative decimal texts with 1100 decimals.
-std::string add_decimals(std::string a, std::string b)
-{
-    const auto integer_length = [](const std::string& s) { return s.find('.'); };
-    while (integer_length(a) < integer_length(b))
-        a.insert(0, "0");
-    while (integer_length(b) < integer_length(a))
-        b.insert(0, "0");
-    a.insert(0, "0");
-    b.insert(0, "0");
-    int carry = 0;
-    for (std::size_t i = a.size(); i-- > 0;) {
-        if (a[i] == '.')
-            continue;
-        const int sum = (a[i] - '0') + (b[i] - '0') + carry;
-        a[i] = static_cast<char>('0' + sum % 10);
-        carry = sum / 10;
-    }
-    return a;
-}
-
-// Digits of a decimal text rounded halves up at `count` significant digits;
-// returns the digits and the decimal exponent of the first.
-std::pair<std::string, int> round_significant(const std::string& decimal, int count)
-{
-    const std::size_t point = decimal.find('.');
-    std::string digits = decimal.substr(0, point) + decimal.substr(point + 1);
-    const std::size_t first = digits.find_first_not_of('0');
-    int exponent = static_cast<int>(point) - static_cast<int>(first) - 1;
-    std::string kept = digits.substr(first, static_cast<std::size_t>(count));
-    const bool up = digits[first + static_cast<std::size_t>(count)] >= '5';
-    if (up) {
-        std::size_t i = kept.size();
-        while (i > 0 && kept[i - 1] == '9')
-            kept[--i] = '0';
-        if (i == 0) {
-            kept.insert(0, "1");
-            kept.pop_back();
-            ++exponent;
-        } else {
-            ++kept[i - 1];
-        }
-    }
-    return {kept, exponent};
-}
-
-std::string expected_general(double value)
-{
-    const double integer_part = std::floor(value);
-    const double nudge = std::ldexp(value - integer_part, -52);
-    auto [digits, exponent] = round_significant(add_decimals(exact_decimal(value), exact_decimal(nudge)), 15);
-    digits.erase(digits.find_last_not_of('0') + 1);
-    if (exponent < -5 || exponent > 14) {
-        std::string text = digits.substr(0, 1);
-        if (digits.size() > 1)
-            text += "." + digits.substr(1);
-        return text + "E" + std::to_string(exponent);
-    }
-    if (exponent < 0)
-        return "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
-    const auto integer_length = static_cast<std::size_t>(exponent + 1);
-    if (digits.size() <= integer_length)
-        return digits + std::string(integer_length - digits.size(), '0');
-    return digits.substr(0, integer_length) + "." + digits.substr(integer_length);
-}
+using oracle::exact_decimal;
 
 TEST(GeneralFormat, AgreesWithExactDecimalArithmeticOnRandomValues)
 {
@@ -189,9 +116,11 @@ TEST(GeneralFormat, AgreesWithExactDecimalArithmeticOnRandomValues)
     std::uniform_int_distribution<int> exponent(-200, 200);
     std::uniform_real_distribution<double> coordinate(0.0, 3000000.0);
     for (int i = 0; i < 20000; ++i) {
-        const double value = i % 2 ? coordinate(random) : mantissa(random) * std::pow(10.0, exponent(random));
+        double value = i % 2 ? coordinate(random) : mantissa(random) * std::pow(10.0, exponent(random));
+        if (i % 10 == 0)
+            value = std::ldexp(mantissa(random), -1030 - i % 40);  // subnormal: the nudge lies below every double
         SCOPED_TRACE(exact_decimal(value).substr(0, 60));
-        ASSERT_EQ(expected_general(value), general_format(value));
+        ASSERT_EQ(oracle::general(value), general_format(value));
     }
 }
 
@@ -266,64 +195,24 @@ TEST(FixedFormat, WritesInfinitiesAndNotANumber)
     EXPECT_EQ("     Nan", fixed_format(std::nan(""), 8, 3));
 }
 
-std::string expected_fixed(double value, int decimals)
-{
-    const double magnitude = std::fabs(value);
-    const double integer_part = std::floor(magnitude);
-    const double nudge = std::ldexp(magnitude - integer_part, -52);
-    std::string sum = add_decimals(exact_decimal(magnitude), exact_decimal(nudge));
-    const std::size_t point = sum.find('.');
-    std::string kept = sum.substr(0, point) + sum.substr(point + 1, static_cast<std::size_t>(decimals));
-    if (sum[point + 1 + static_cast<std::size_t>(decimals)] >= '5') {
-        std::size_t i = kept.size();
-        while (i > 0 && kept[i - 1] == '9')
-            kept[--i] = '0';
-        if (i == 0)
-            kept.insert(0, "1");
-        else
-            ++kept[i - 1];
-    }
-    kept.erase(0, std::min(kept.find_first_not_of('0'), kept.size() - static_cast<std::size_t>(decimals) - 1));
-    std::string text = kept.substr(0, kept.size() - static_cast<std::size_t>(decimals));
-    if (decimals > 0)
-        text += "." + kept.substr(kept.size() - static_cast<std::size_t>(decimals));
-    return (std::signbit(value) ? "-" : "") + text;
-}
-
 TEST(FixedFormat, AgreesWithExactDecimalArithmeticOnRandomValues)
 {
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> coordinate(-3000000.0, 3000000.0);
     std::uniform_int_distribution<int> decimals(0, 6);
+    std::uniform_int_distribution<int> wide_exponent(-10, 60);
     for (int i = 0; i < 50000; ++i) {
         double value = coordinate(random);
         if (i % 3 == 0)
             value = std::round(value * 10000.0) / 10000.0;  // values as AutoCAD lists them
         if (i % 7 == 0)
             value /= 1e6;
+        if (i % 5 == 0)
+            value *= std::pow(10.0, wide_exponent(random));  // more than 15 digits, exponent form
         const int d = decimals(random);
         SCOPED_TRACE(exact_decimal(value).substr(0, 40));
-        ASSERT_EQ(expected_fixed(value, d), fixed_format(value, 0, d));
+        ASSERT_EQ(oracle::fixed(value, d), fixed_format(value, 0, d));
     }
-}
-
-// The fixed format of magnitudes whose integer part has more than 15 digits:
-// the integer part rounded at its 15th digit, halves up, in exponent form from
-// 10^36 on.
-std::string expected_wide_fixed(double value, int decimals)
-{
-    const std::string integer = exact_decimal(std::floor(std::fabs(value)));
-    auto [digits, exponent] = round_significant(integer, 15);
-    const std::string sign = std::signbit(value) ? "-" : "";
-    if (exponent >= 36) {
-        std::string exponent_text = std::to_string(exponent);
-        exponent_text.insert(0, 3 - std::min<std::size_t>(3, exponent_text.size()), '0');
-        return (sign.empty() ? " " : sign) + digits.substr(0, 1) + "." + digits.substr(1) + "E+" + exponent_text;
-    }
-    std::string text = sign + digits + std::string(static_cast<std::size_t>(exponent - 14), '0');
-    if (decimals > 0)
-        text += "." + std::string(static_cast<std::size_t>(decimals), '0');
-    return text;
 }
 
 // Values just below a power of ten from 10^15 on, whose first fifteen digits
@@ -367,10 +256,10 @@ TEST(NumberFormats, WriteValuesJustBelowPowersOfTenExactly)
             for (const double value : {magnitude, -magnitude}) {
                 SCOPED_TRACE(exact_decimal(value).substr(0, 40) + " at 10^" + std::to_string(power));
                 const std::string general = general_format(value);
-                ASSERT_EQ((value < 0 ? "-" : "") + expected_general(std::fabs(value)), general);
+                ASSERT_EQ(oracle::general(value), general);
                 ASSERT_EQ(general, general_format(*parse_number_token(general)));
                 for (const auto& field : conversion_fields) {
-                    const std::string fixed = expected_wide_fixed(value, field.decimals);
+                    const std::string fixed = oracle::fixed(value, field.decimals);
                     ASSERT_EQ(right_aligned(fixed, field.width), fixed_format(value, field.width, field.decimals));
                 }
             }
