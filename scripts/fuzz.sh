@@ -16,6 +16,9 @@ cd "$(dirname "$0")/.."
 
 targets=(read_numbers_fuzzer read_lines_fuzzer number_format_fuzzer conversion_fuzzer)
 smoke_seed=1
+# Runs a target: the smoke turns address randomisation off, since compares of
+# addresses steer libFuzzer's mutations and would make each run differ.
+launcher=()
 build_dir=build/fuzz
 
 usage() {
@@ -60,7 +63,7 @@ run_target() {
   local log=$work/../$target.log
   local status=0
   # shellcheck disable=SC2046
-  "$build_dir/fuzz/$target" "$@" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
+  "${launcher[@]}" "$build_dir/fuzz/$target" "$@" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
     -print_final_stats=1 -artifact_prefix="$artifacts" $(dictionary_of "$target") \
     "$work" "fuzz/corpus/$target" >"$log" 2>&1 || status=$?
   local runs seconds
@@ -79,6 +82,11 @@ run_target() {
 case ${1:-} in
   smoke)
     build
+    if setarch "$(uname -m)" -R true 2>/dev/null; then
+      launcher=(setarch "$(uname -m)" -R)
+    else
+      echo "fuzz: setarch -R is refused here; the smoke runs with address randomisation"
+    fi
     scratch=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-fuzz-XXXXXX")
     failed=0
     for target in "${targets[@]}"; do
