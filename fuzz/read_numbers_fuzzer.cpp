@@ -143,7 +143,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.open_for_reading();
     ReadingModel model(bytes);
 
-    const std::size_t step_limit = 2 * bytes.size() + 64;
+    // Each step that moves on passes at least one token or line of the content,
+    // and the filler in front takes two; a bound from the whole file would
+    // repeat a read of a 64 KiB line thousands of times.
+    const std::size_t step_limit = 2 * content.size() + 64;
     for (std::size_t step = 0; step < step_limit; ++step) {
         const bool at_end = model.at_end();
         check(file.at_end() == at_end, "the end-of-file test agrees");

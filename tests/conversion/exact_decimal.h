@@ -74,28 +74,30 @@ inline std::pair<std::string, int> round_significant(const std::string& decimal,
     return {kept, exponent};
 }
 
-// Half of a non-negative decimal text, exact while the last decimal is even.
-inline std::string halved(std::string decimal)
+// A non-negative decimal text divided by 2^bits (bits up to 26), exact while
+// the text has decimals enough.
+inline std::string divided_by_power_of_two(std::string decimal, int bits)
 {
-    int remainder = 0;
+    const long divisor = 1L << bits;
+    long remainder = 0;
     for (char& c : decimal) {
         if (c == '.')
             continue;
-        const int value = remainder * 10 + (c - '0');
-        c = static_cast<char>('0' + value / 2);
-        remainder = value % 2;
+        const long value = remainder * 10 + (c - '0');
+        c = static_cast<char>('0' + value / divisor);
+        remainder = value % divisor;
     }
     return decimal;
 }
 
 // The magnitude with its fraction raised by 2^-52 of itself (below 1 that is
-// the whole magnitude), as an exact decimal text. The nudge is halved in
+// the whole magnitude), as an exact decimal text. The nudge is divided in
 // decimal, since 2^-52 of a subnormal is below the smallest double.
 inline std::string nudged_decimal(double magnitude)
 {
     std::string nudge = exact_decimal(magnitude - std::floor(magnitude));
-    for (int i = 0; i < 52; ++i)
-        nudge = halved(std::move(nudge));
+    for (int i = 0; i < 4; ++i)
+        nudge = divided_by_power_of_two(std::move(nudge), 13);
     return add_decimals(exact_decimal(magnitude), nudge);
 }
 
