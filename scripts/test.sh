@@ -53,6 +53,17 @@ if [[ -x scripts/fuzz.sh ]]; then
   fi
 fi
 
+if [[ -x scripts/check-package.sh ]]; then
+  echo "==> Debian package checks"
+  if scripts/check-package.sh; then
+    summary+=("package: passed")
+  else
+    summary+=("package: failed")
+    failed_total=$((failed_total + 1))
+    status=1
+  fi
+fi
+
 echo
 printf '%s\n' "${summary[@]}"
 echo "All tests: $passed_total passed, $failed_total failed"
