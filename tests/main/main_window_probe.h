@@ -64,6 +64,16 @@ public:
 
     const std::string& paneText(int number) const { return memo(number).content().text(); }
 
+    // What the pane shows, its lines joined by "\n".
+    QString shownText(int number) const
+    {
+        const Pane& pane = memo(number);
+        QStringList lines;
+        for (std::size_t line = 0; line < pane.lineCount(); ++line)
+            lines.append(pane.lineText(line));
+        return lines.join(u'\n');
+    }
+
     void click(int buttonNumber) const { QTest::mouseClick(&button(buttonNumber), Qt::LeftButton); }
 
     bool saveButtonsEnabled(bool mapcad, bool text, bool sheet) const
