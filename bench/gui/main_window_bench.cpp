@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/resource.h>
@@ -108,10 +109,14 @@ private:
     TfMain window_;
 };
 
+// Made on first use and gone before the application object.
+std::unique_ptr<Window> windowInstance;
+
 Window& window()
 {
-    static Window instance;
-    return instance;
+    if (!windowInstance)
+        windowInstance = std::make_unique<Window>();
+    return *windowInstance;
 }
 
 void PassEngine(benchmark::State& state, void (*convert)(const kelmora::PaneText&, kelmora::PaneText&,
@@ -220,5 +225,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    windowInstance.reset();
     return 0;
 }

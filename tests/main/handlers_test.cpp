@@ -268,6 +268,29 @@ private slots:
         QCOMPARE(probe->button(4).isEnabled(), convertedBefore);
     }
 
+    void busyCursorOnlyWhileAHandlerWorks()
+    {
+        // The clipboard export's copy happens in the middle of its handler.
+        bool busyWhileCopying = false;
+        const QMetaObject::Connection watch = connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+                                                      [&] { busyWhileCopying = busyCursorShows(); });
+        probe->click(9);
+        disconnect(watch);
+        QVERIFY(busyWhileCopying);
+        QVERIFY(!busyCursorShows());
+
+        probe->click(3);
+        probe->click(4);
+        QCOMPARE(probe->openedDialogs.size(), std::size_t{1});
+        QVERIFY2(!probe->openedDialogs.front().busyCursor, "the save dialog waits with the normal cursor");
+
+        probe->memo(1).contentToChange().set_text(wordsOnly.toStdString());
+        probe->click(3);
+        QCOMPARE(probe->errorBoxes.size(), std::size_t{1});
+        QVERIFY2(!probe->errorBoxes.front().busyCursor, "the error box waits with the normal cursor");
+        QVERIFY(!busyCursorShows());
+    }
+
     // A completed MapCad conversion always leaves a vertex line, so only the
     // helper itself can be given an empty list.
     void copyingEmptyTextLeavesTheClipboard()
