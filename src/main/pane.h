@@ -67,6 +67,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -122,5 +123,7 @@ private:
     Position caret_;
     std::optional<qreal> caretX_;  // kept while moving up and down
     bool selectingWithMouse_ = false;
+    // A press soon after a double click, near it, selects the whole line.
+    std::optional<std::pair<quint64, QPointF>> doubleClick_;
     mutable std::unordered_map<std::size_t, std::unique_ptr<QTextLayout>> layouts_;
 };

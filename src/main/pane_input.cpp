@@ -13,6 +13,7 @@
 #include <QStyleHints>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
+#include <QWheelEvent>
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -230,6 +231,19 @@ void Pane::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;  // no paste with the middle button; the right one opens the menu
     caretX_.reset();
+    const bool tripleClick = doubleClick_ &&
+                             event->timestamp() - doubleClick_->first <
+                                 static_cast<quint64>(QGuiApplication::styleHints()->mouseDoubleClickInterval()) &&
+                             (event->position() - doubleClick_->second).manhattanLength() <
+                                 QGuiApplication::styleHints()->startDragDistance();
+    doubleClick_.reset();
+    if (tripleClick) {
+        const Position at = positionAt(event->position());
+        anchor_ = {at.line, 0};
+        setCaret(at.line + 1 < lineCount() ? Position{at.line + 1, 0} : lineEnd(at), true);
+        offerSelectionToX11();
+        return;
+    }
     selectingWithMouse_ = true;
     setCaret(positionAt(event->position()), event->modifiers().testFlag(Qt::ShiftModifier));
 }
@@ -253,6 +267,7 @@ void Pane::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
+    doubleClick_ = {event->timestamp(), event->position()};
     const Position at = characterAt(event->position());
     const QString& text = layout(at.line).text();
     if (at.column >= text.size()) {
@@ -271,6 +286,22 @@ void Pane::mouseDoubleClickEvent(QMouseEvent* event)
     ensureCaretVisible();
     viewport()->update();
     offerSelectionToX11();
+}
+
+// Ctrl with the wheel makes the text larger or smaller, as a read-only text
+// editor does; the wheel alone scrolls.
+void Pane::wheelEvent(QWheelEvent* event)
+{
+    if (!event->modifiers().testFlag(Qt::ControlModifier)) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    QFont larger = font();
+    const qreal size = larger.pointSizeF() + event->angleDelta().y() / 120.0;
+    if (size > 0) {
+        larger.setPointSizeF(size);
+        setFont(larger);
+    }
 }
 
 void Pane::offerSelectionToX11()

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -244,6 +245,58 @@ private slots:
         QCOMPARE(pane->selectedText(), word);
         QTest::keySequence(pane.get(), QKeySequence::Copy);
         QCOMPARE(QGuiApplication::clipboard()->text(), word);
+    }
+
+    void tripleClickSelectsTheLine_data()
+    {
+        QTest::addColumn<int>("afterDoubleClick");  // milliseconds
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("soon: the line with its line end") << 10 << "line 1\n";
+        QTest::newRow("too late: a click") << QGuiApplication::styleHints()->mouseDoubleClickInterval() + 10 << "";
+    }
+
+    // Events with their own time stamps: Qt Test spaces its clicks apart.
+    void tripleClickSelectsTheLine()
+    {
+        QFETCH(int, afterDoubleClick);
+        QFETCH(QString, selected);
+        show(numberedLines(5));
+        const QPointF at = pointOnLine(1, 12);
+        const auto send = [&](QEvent::Type type, quint64 time) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent event(type, at, pane->viewport()->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+            event.setTimestamp(time);
+            QApplication::sendEvent(pane->viewport(), &event);
+        };
+        send(QEvent::MouseButtonPress, 1000);
+        send(QEvent::MouseButtonRelease, 1001);
+        send(QEvent::MouseButtonPress, 1002);
+        send(QEvent::MouseButtonDblClick, 1002);
+        send(QEvent::MouseButtonRelease, 1003);
+        QCOMPARE(pane->selectedText(), QStringLiteral("line"));
+        send(QEvent::MouseButtonPress, 1002 + quint64(afterDoubleClick));
+        send(QEvent::MouseButtonRelease, 1003 + quint64(afterDoubleClick));
+        QCOMPARE(pane->selectedText(), selected);
+    }
+
+    void ctrlWheelMakesTheTextLargerAndSmaller()
+    {
+        show(numberedLines(100));
+        const qreal size = pane->font().pointSizeF();
+        const int page = pane->verticalScrollBar()->pageStep();
+        const auto turn = [&](int angle) {
+            const QPointF inside(20, 20);
+            QWheelEvent wheel(inside, pane->viewport()->mapToGlobal(inside), QPoint(), QPoint(0, angle), Qt::NoButton,
+                              Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(pane->viewport(), &wheel);
+        };
+        turn(360);
+        QCOMPARE(pane->font().pointSizeF(), size + 3);
+        QVERIFY(pane->verticalScrollBar()->pageStep() < page);
+        QCOMPARE(pane->verticalScrollBar()->value(), 0);
+        turn(-360);
+        QCOMPARE(pane->font().pointSizeF(), size);
+        QCOMPARE(pane->verticalScrollBar()->pageStep(), page);
     }
 
     void contextMenuCopiesAndSelectsAll()
