@@ -7,7 +7,7 @@
 //   AllPanesFull      resident memory once the four panes hold their lists
 //   DragVerticalBar   one frame of dragging the source pane's vertical bar
 //
-// Each figure is the median of three runs. Goals: a click within 1.3 times its pass engine, the import within 2 s,
+// Goals: a click within 1.3 times its pass engine, the import within 2 s,
 // resident memory below 6 times the source, a frame under 16 ms.
 //
 //   main_window_bench --lines=100000   a smaller source
@@ -119,6 +119,13 @@ Window& window()
     return *windowInstance;
 }
 
+// The machine may be busy with other work: each figure is the median of three
+// runs, and the CPU column shows this thread's own time beside the wall time.
+void medianOfThree(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->DisplayAggregatesOnly(true);
+}
+
 void PassEngine(benchmark::State& state, void (*convert)(const kelmora::PaneText&, kelmora::PaneText&,
                                                          kelmora::ScratchFolder&))
 {
@@ -138,10 +145,10 @@ void convertForClipboard(const kelmora::PaneText& paneSource, kelmora::PaneText&
     kelmora::remove_mapcad_header(mapcad);
 }
 
-BENCHMARK_CAPTURE(PassEngine, akt, kelmora::convert_to_mapcad)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->DisplayAggregatesOnly(true);
-BENCHMARK_CAPTURE(PassEngine, txt, kelmora::convert_to_numbered_text)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->DisplayAggregatesOnly(true);
-BENCHMARK_CAPTURE(PassEngine, csv, kelmora::convert_to_spreadsheet)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->DisplayAggregatesOnly(true);
-BENCHMARK_CAPTURE(PassEngine, clip, convertForClipboard)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->DisplayAggregatesOnly(true);
+BENCHMARK_CAPTURE(PassEngine, akt, kelmora::convert_to_mapcad)->Apply(medianOfThree);
+BENCHMARK_CAPTURE(PassEngine, txt, kelmora::convert_to_numbered_text)->Apply(medianOfThree);
+BENCHMARK_CAPTURE(PassEngine, csv, kelmora::convert_to_spreadsheet)->Apply(medianOfThree);
+BENCHMARK_CAPTURE(PassEngine, clip, convertForClipboard)->Apply(medianOfThree);
 
 void ClickImport(benchmark::State& state)
 {
@@ -154,7 +161,7 @@ void ClickImport(benchmark::State& state)
     }
     QGuiApplication::clipboard()->setText(smallSource);
 }
-BENCHMARK(ClickImport)->Name("Click/import")->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->DisplayAggregatesOnly(true);
+BENCHMARK(ClickImport)->Name("Click/import")->Apply(medianOfThree);
 
 // Before each measured click the result pane holds a small result, so the
 // click shows a whole new list.
@@ -169,10 +176,10 @@ void ClickConversion(benchmark::State& state, int button)
         window().click(button);
     }
 }
-BENCHMARK_CAPTURE(ClickConversion, akt, 3)->Name("Click/akt")->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->DisplayAggregatesOnly(true);
-BENCHMARK_CAPTURE(ClickConversion, txt, 5)->Name("Click/txt")->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->DisplayAggregatesOnly(true);
-BENCHMARK_CAPTURE(ClickConversion, csv, 7)->Name("Click/csv")->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->DisplayAggregatesOnly(true);
-BENCHMARK_CAPTURE(ClickConversion, clip, 9)->Name("Click/clip")->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->DisplayAggregatesOnly(true);
+BENCHMARK_CAPTURE(ClickConversion, akt, 3)->Name("Click/akt")->Apply(medianOfThree);
+BENCHMARK_CAPTURE(ClickConversion, txt, 5)->Name("Click/txt")->Apply(medianOfThree);
+BENCHMARK_CAPTURE(ClickConversion, csv, 7)->Name("Click/csv")->Apply(medianOfThree);
+BENCHMARK_CAPTURE(ClickConversion, clip, 9)->Name("Click/clip")->Apply(medianOfThree);
 
 // Measured in the window the clicks above used, as in a session of a user.
 void AllPanesFull(benchmark::State& state)
@@ -209,7 +216,7 @@ void DragVerticalBar(benchmark::State& state)
     bar.setSliderDown(false);
     state.counters["lines"] = static_cast<double>(bar.maximum());
 }
-BENCHMARK(DragVerticalBar)->Unit(benchmark::kMillisecond)->Iterations(250)->Repetitions(3)->DisplayAggregatesOnly(true);
+BENCHMARK(DragVerticalBar)->Apply(medianOfThree)->Iterations(250);
 
 }  // namespace
 
