@@ -215,6 +215,12 @@ void Pane::paintEvent(QPaintEvent*)
         widest = std::max(widest, textLayout.lineAt(0).naturalTextWidth());
     }
     noteLineWidth(widest);
+
+    // The caret may be out of sight: a line along the edge shows the focus too.
+    if (hasFocus()) {
+        painter.setPen(palette().color(QPalette::Active, QPalette::Highlight));
+        painter.drawRect(viewport()->rect().adjusted(0, 0, -1, -1));
+    }
 }
 
 void Pane::resizeEvent(QResizeEvent* event)

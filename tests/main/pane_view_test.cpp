@@ -327,8 +327,9 @@ private slots:
         auto* next = new QPushButton(QStringLiteral("next"));
         layout->addWidget(focused);
         layout->addWidget(next);
-        focused->contentToChange().set_text(numberedLines(5));
+        focused->contentToChange().set_text(numberedLines(100));
         focused->showContent();
+        focused->verticalScrollBar()->setValue(50);  // the caret out of sight
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -337,11 +338,11 @@ private slots:
         const QImage withoutFocus = focused->viewport()->grab().toImage();
         QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
         QVERIFY(focused->hasFocus());
-        QVERIFY2(focused->viewport()->grab().toImage() != withoutFocus, "the caret shows the focus");
+        QVERIFY2(focused->viewport()->grab().toImage() != withoutFocus, "the focus shows");
 
         QTest::keyClick(focused, Qt::Key_Tab);
         QVERIFY(next->hasFocus());
-        QCOMPARE(focused->content().text(), numberedLines(5));
+        QCOMPARE(focused->content().text(), numberedLines(100));
     }
 
     void selectLineScrollsToItAndSelectsIt_data()
