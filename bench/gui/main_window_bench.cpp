@@ -5,6 +5,7 @@
 //   PassEngine/*      a conversion run in process, without any window
 //   Click/*           the handler, the pane refresh and the paint that follows
 //   AllPanesFull      resident memory once the four panes hold their lists
+//   ShowNewText       the view's share of a click: index, scroll range, paint
 //   DragVerticalBar   one frame of dragging the source pane's vertical bar
 //
 // Goals: a click within 1.3 times its pass engine, the import within 2 s,
@@ -13,10 +14,10 @@
 //   main_window_bench --lines=100000   a smaller source
 
 #include "conversions.h"
+#include "pane.h"
 #include "tf_main.h"
 #include "vertex_source.h"
 
-#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QClipboard>
 #include <QPushButton>
@@ -100,10 +101,7 @@ public:
         QGuiApplication::clipboard()->setText(smallSource);
     }
 
-    QAbstractScrollArea& pane(int number)
-    {
-        return *window_.findChild<QAbstractScrollArea*>(QStringLiteral("Memo%1").arg(number));
-    }
+    Pane& pane(int number) { return *window_.findChild<Pane*>(QStringLiteral("Memo%1").arg(number)); }
 
 private:
     TfMain window_;
@@ -197,11 +195,28 @@ void AllPanesFull(benchmark::State& state)
 }
 BENCHMARK(AllPanesFull)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The view's own share of a click: the index of line starts, the scroll
+// range and the first paint of a source pane whose text has just changed.
+void ShowNewText(benchmark::State& state)
+{
+    Pane& pane = window().pane(1);
+    if (pane.lineCount() < vertexLines)
+        window().import(source());
+    for (auto _ : state) {
+        state.PauseTiming();
+        pane.contentToChange();
+        state.ResumeTiming();
+        pane.showContent();
+        pane.repaint();
+    }
+}
+BENCHMARK(ShowNewText)->Apply(medianOfThree);
+
 // Each frame moves the bar by about one pixel of a 250-pixel track and paints
 // the pane at once, as the window does while the user drags.
 void DragVerticalBar(benchmark::State& state)
 {
-    QAbstractScrollArea& pane = window().pane(1);
+    Pane& pane = window().pane(1);
     QScrollBar& bar = *pane.verticalScrollBar();
     if (static_cast<std::size_t>(bar.maximum()) < vertexLines / 2)
         window().import(source());
