@@ -1,37 +1,77 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Each button of the main window with 100,000 vertex lines (about 7 MB) in the
-// source pane: the handler, the pane refresh and the paint that follows. A
-// click should not freeze the window for more than a second.
+// The main window with 1,000,000 vertex lines (about 69 MB) in the source pane
+// (offscreen), side by side with the pass engine alone on the same text:
+//
+//   PassEngine/*      a conversion run in process, without any window
+//   Click/*           the handler, the pane refresh and the paint that follows
+//   AllPanesFull      resident memory once the four panes hold their lists
+//   ShowNewText       the view's share of a click: index, scroll range, paint
+//   DragVerticalBar   one frame of dragging the source pane's vertical bar
+//
+// Goals: a click within 1.3 times its pass engine, the import within 2 s,
+// resident memory below 6 times the source, a frame under 16 ms.
+//
+//   main_window_bench --lines=100000   a smaller source
 
+#include "conversions.h"
 #include "pane.h"
 #include "tf_main.h"
+#include "vertex_source.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QPushButton>
+#include <QScrollBar>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <optional>
 #include <string>
+#include <sys/resource.h>
 
 namespace {
 
-constexpr int vertexLines = 100'000;
-
-QString largeSource()
-{
-    std::string text;
-    text.reserve(vertexLines * 64);
-    char line[96];
-    for (int i = 0; i < vertexLines; ++i) {
-        std::snprintf(line, sizeof line, "          в точке  X=%.4f  Y=%.4f  Z=   0.0000\r\n", 2252858.7749 + i * 0.731,
-                      580841.6513 + i * 0.377);
-        text += line;
-    }
-    return QString::fromStdString(text);
-}
+std::size_t vertexLines = 1'000'000;
 
 const QString smallSource = QStringLiteral("          в точке  X=1.0000  Y=2.0000  Z=   0.0000\r\n");
+
+// Held only while the click benchmarks need it, so that it does not count
+// in the resident memory of the full panes.
+std::optional<QString> cachedSource;
+
+const QString& source()
+{
+    if (!cachedSource)
+        cachedSource = QString::fromStdString(kelmora::bench::vertex_source(vertexLines));
+    return *cachedSource;
+}
+
+double sourceBytes()
+{
+    return static_cast<double>(kelmora::bench::vertex_source(vertexLines).size());
+}
+
+double residentBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmRSS:"))
+            return std::strtod(line.c_str() + 6, nullptr) * 1024.0;
+    }
+    return 0;
+}
+
+double peakResidentBytes()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) * 1024.0;
+}
 
 class Window {
 public:
@@ -52,29 +92,63 @@ public:
         QCoreApplication::processEvents();
     }
 
+    // The clipboard gets a small text again afterwards: on the offscreen
+    // platform it lives in this process, on a desktop in the program that copied.
     void import(const QString& text)
     {
         QGuiApplication::clipboard()->setText(text);
         click(2);
+        QGuiApplication::clipboard()->setText(smallSource);
     }
+
+    Pane& pane(int number) { return *window_.findChild<Pane*>(QStringLiteral("Memo%1").arg(number)); }
 
 private:
     TfMain window_;
 };
 
+// Made on first use and gone before the application object.
+std::unique_ptr<Window> windowInstance;
+
 Window& window()
 {
-    static Window instance;
-    return instance;
+    if (!windowInstance)
+        windowInstance = std::make_unique<Window>();
+    return *windowInstance;
 }
 
-const QString& source()
+// The machine may be busy with other work: each figure is the median of three
+// runs, and the CPU column shows this thread's own time beside the wall time.
+void medianOfThree(benchmark::internal::Benchmark* benchmark)
 {
-    static const QString text = largeSource();
-    return text;
+    benchmark->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->DisplayAggregatesOnly(true);
 }
 
-void BM_Import(benchmark::State& state)
+void PassEngine(benchmark::State& state, void (*convert)(const kelmora::PaneText&, kelmora::PaneText&,
+                                                         kelmora::ScratchFolder&))
+{
+    const kelmora::PaneText paneSource(kelmora::bench::vertex_source(vertexLines));
+    kelmora::ScratchFolder scratch;
+    for (auto _ : state) {
+        kelmora::PaneText result("small result\r\n");
+        convert(paneSource, result, scratch);
+        benchmark::DoNotOptimize(result);
+    }
+}
+
+// The clipboard export's own work: the MapCad conversion and the header removal.
+void convertForClipboard(const kelmora::PaneText& paneSource, kelmora::PaneText& mapcad, kelmora::ScratchFolder& scratch)
+{
+    kelmora::convert_to_mapcad(paneSource, mapcad, scratch);
+    kelmora::remove_mapcad_header(mapcad);
+}
+
+BENCHMARK_CAPTURE(PassEngine, akt, kelmora::convert_to_mapcad)->Apply(medianOfThree);
+BENCHMARK_CAPTURE(PassEngine, txt, kelmora::convert_to_numbered_text)->Apply(medianOfThree);
+BENCHMARK_CAPTURE(PassEngine, csv, kelmora::convert_to_spreadsheet)->Apply(medianOfThree);
+BENCHMARK_CAPTURE(PassEngine, clip, convertForClipboard)->Apply(medianOfThree);
+
+void ClickImport(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
@@ -83,11 +157,13 @@ void BM_Import(benchmark::State& state)
         state.ResumeTiming();
         window().click(2);
     }
+    QGuiApplication::clipboard()->setText(smallSource);
 }
+BENCHMARK(ClickImport)->Name("Click/import")->Apply(medianOfThree);
 
 // Before each measured click the result pane holds a small result, so the
 // click shows a whole new list.
-void measureConversion(benchmark::State& state, int button)
+void ClickConversion(benchmark::State& state, int button)
 {
     for (auto _ : state) {
         state.PauseTiming();
@@ -98,42 +174,79 @@ void measureConversion(benchmark::State& state, int button)
         window().click(button);
     }
 }
+BENCHMARK_CAPTURE(ClickConversion, akt, 3)->Name("Click/akt")->Apply(medianOfThree);
+BENCHMARK_CAPTURE(ClickConversion, txt, 5)->Name("Click/txt")->Apply(medianOfThree);
+BENCHMARK_CAPTURE(ClickConversion, csv, 7)->Name("Click/csv")->Apply(medianOfThree);
+BENCHMARK_CAPTURE(ClickConversion, clip, 9)->Name("Click/clip")->Apply(medianOfThree);
 
-void BM_MapCadConversion(benchmark::State& state)
+// Measured in the window the clicks above used, as in a session of a user.
+void AllPanesFull(benchmark::State& state)
 {
-    measureConversion(state, 3);
+    for (auto _ : state) {
+        window().import(source());
+        cachedSource.reset();
+        for (int button : {3, 5, 7})
+            window().click(button);
+    }
+    const double resident = residentBytes();
+    state.counters["resident_MB"] = resident / 1e6;
+    state.counters["resident_per_source"] = resident / sourceBytes();
+    state.counters["peak_MB"] = peakResidentBytes() / 1e6;
 }
+BENCHMARK(AllPanesFull)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_NumberedTextConversion(benchmark::State& state)
+// The view's own share of a click: the index of line starts, the scroll
+// range and the first paint of a source pane whose text has just changed.
+void ShowNewText(benchmark::State& state)
 {
-    measureConversion(state, 5);
+    Pane& pane = window().pane(1);
+    if (pane.lineCount() < vertexLines)
+        window().import(source());
+    for (auto _ : state) {
+        state.PauseTiming();
+        pane.contentToChange();
+        state.ResumeTiming();
+        pane.showContent();
+        pane.repaint();
+    }
 }
+BENCHMARK(ShowNewText)->Apply(medianOfThree);
 
-void BM_SpreadsheetConversion(benchmark::State& state)
+// Each frame moves the bar by about one pixel of a 250-pixel track and paints
+// the pane at once, as the window does while the user drags.
+void DragVerticalBar(benchmark::State& state)
 {
-    measureConversion(state, 7);
+    Pane& pane = window().pane(1);
+    QScrollBar& bar = *pane.verticalScrollBar();
+    if (static_cast<std::size_t>(bar.maximum()) < vertexLines / 2)
+        window().import(source());
+    const int step = std::max(1, bar.maximum() / 250);
+    bar.setSliderDown(true);
+    int position = 0;
+    for (auto _ : state) {
+        position = position + step > bar.maximum() ? 0 : position + step;
+        bar.setSliderPosition(position);
+        pane.repaint();
+    }
+    bar.setSliderDown(false);
+    state.counters["lines"] = static_cast<double>(bar.maximum());
 }
-
-void BM_ClipboardExport(benchmark::State& state)
-{
-    measureConversion(state, 9);
-}
+BENCHMARK(DragVerticalBar)->Apply(medianOfThree)->Iterations(250);
 
 }  // namespace
-
-BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_MapCadConversion)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_NumberedTextConversion)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SpreadsheetConversion)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ClipboardExport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--lines=", 8) == 0)
+            vertexLines = std::strtoull(argv[i] + 8, nullptr, 10);
+    }
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    windowInstance.reset();
     return 0;
 }

@@ -1,35 +1,280 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The pane's text, its lines and how they are drawn and scrolled.
+
 #include "pane.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextLayout>
+#include <algorithm>
+#include <climits>
+#include <cmath>
 
 namespace {
 
-// The widget keeps paragraphs, not line-end bytes; every CR LF, CR and LF of
-// the pane text starts a new one.
-QString displayedText(const std::string& paneText)
+// The scroll range starts from the widest of these lines and grows when a
+// wider one comes in sight: measuring every line would cost a pass over all.
+constexpr std::size_t measuredLines = 32;
+constexpr int horizontalStep = 20;
+
+int toScrollValue(std::size_t value)
 {
-    QString text = QString::fromUtf8(paneText);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return static_cast<int>(std::min<std::size_t>(value, INT_MAX));
+}
+
+// A layout breaks its line at these; the pane shows its lines whole.
+QString withoutInnerLineBreaks(QString text)
+{
+    for (QChar& character : text) {
+        if (character == QChar::LineSeparator || character == QChar::ParagraphSeparator)
+            character = u' ';
+    }
     return text;
 }
 
 }  // namespace
 
-Pane::Pane(QWidget* parent) : QPlainTextEdit(parent)
+Pane::Pane(QWidget* parent) : QAbstractScrollArea(parent)
 {
-    setReadOnly(true);
-    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    setLineWrapMode(QPlainTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setTabChangesFocus(true);
-    setUndoRedoEnabled(false);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setCursor(Qt::IBeamCursor);
+    horizontalScrollBar()->setSingleStep(horizontalStep);
+    lines_.index(content_.text());
+    updateScrollBars();
 }
+
+Pane::~Pane() = default;
 
 void Pane::showContent()
 {
-    if (content_.text() == shown_)
+    if (!contentChanged_)
         return;
-    setPlainText(displayedText(content_.text()));
-    shown_ = content_.text();
+    contentChanged_ = false;
+    lines_.index(content_.text());
+    layouts_.clear();
+    anchor_ = caret_ = Position{};
+    caretX_.reset();
+    measureLongestLines();
+    updateScrollBars();
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    viewport()->update();
+}
+
+QString Pane::lineText(std::size_t line) const
+{
+    const std::string_view bytes = lines_.line(content_.text(), line);
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+const QTextLayout& Pane::layout(std::size_t line) const
+{
+    std::unique_ptr<QTextLayout>& slot = layouts_[line];
+    if (!slot) {
+        slot = std::make_unique<QTextLayout>(withoutInnerLineBreaks(lineText(line)), font(), viewport());
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        slot->setTextOption(option);
+        slot->setCacheEnabled(true);
+        slot->beginLayout();
+        QTextLine textLine = slot->createLine();
+        textLine.setLineWidth(0);  // no wrap: the line takes its whole text
+        slot->endLayout();
+    }
+    return *slot;
+}
+
+void Pane::forgetLayoutsOutside(std::size_t first, std::size_t end) const
+{
+    std::erase_if(layouts_, [&](const auto& entry) { return entry.first < first || entry.first >= end; });
+}
+
+void Pane::measureLongestLines()
+{
+    widestLine_ = 0;
+    for (std::size_t line : lines_.longest(measuredLines))
+        widestLine_ = std::max(widestLine_, layout(line).lineAt(0).naturalTextWidth());
+    layouts_.clear();
+}
+
+qsizetype Pane::lineLength(std::size_t line) const
+{
+    return layout(line).text().size();
+}
+
+Pane::Position Pane::clamped(Position position) const
+{
+    position.line = std::min(position.line, lineCount() - 1);
+    position.column = std::clamp<qsizetype>(position.column, 0, lineLength(position.line));
+    return position;
+}
+
+std::pair<Pane::Position, Pane::Position> Pane::selection() const
+{
+    const Position anchor = clamped(anchor_);
+    const Position caret = clamped(caret_);
+    return anchor < caret ? std::pair{anchor, caret} : std::pair{caret, anchor};
+}
+
+qreal Pane::xOf(Position position) const
+{
+    position = clamped(position);
+    return layout(position.line).lineAt(0).cursorToX(static_cast<int>(position.column));
+}
+
+void Pane::noteLineWidth(qreal width)
+{
+    if (width <= widestLine_)
+        return;
+    widestLine_ = width;
+    updateScrollBars();
+}
+
+int Pane::lineHeight() const
+{
+    return std::max(1, fontMetrics().height());
+}
+
+std::size_t Pane::firstVisibleLine() const
+{
+    return static_cast<std::size_t>(std::max(0, verticalScrollBar()->value()));
+}
+
+std::size_t Pane::fullyVisibleLines() const
+{
+    return static_cast<std::size_t>(std::max(1, (viewport()->height() - textMargin) / lineHeight()));
+}
+
+void Pane::updateScrollBars()
+{
+    const std::size_t page = fullyVisibleLines();
+    QScrollBar* vertical = verticalScrollBar();
+    vertical->setRange(0, toScrollValue(lineCount() > page ? lineCount() - page : 0));
+    vertical->setPageStep(toScrollValue(page));
+    vertical->setSingleStep(1);
+
+    const int width = viewport()->width();
+    const int caretRoom = 1;
+    QScrollBar* horizontal = horizontalScrollBar();
+    horizontal->setRange(0, std::max(0, static_cast<int>(std::ceil(widestLine_)) + 2 * textMargin + caretRoom - width));
+    horizontal->setPageStep(std::max(1, width));
+}
+
+void Pane::ensureCaretVisible()
+{
+    const std::size_t first = firstVisibleLine();
+    const std::size_t page = fullyVisibleLines();
+    if (caret_.line < first)
+        verticalScrollBar()->setValue(toScrollValue(caret_.line));
+    else if (caret_.line >= first + page)
+        verticalScrollBar()->setValue(toScrollValue(caret_.line - page + 1));
+
+    noteLineWidth(layout(caret_.line).lineAt(0).naturalTextWidth());
+    const int x = static_cast<int>(std::round(xOf(caret_)));
+    QScrollBar* horizontal = horizontalScrollBar();
+    if (x < horizontal->value())
+        horizontal->setValue(x);
+    else if (x + 2 * textMargin + 1 > horizontal->value() + viewport()->width())
+        horizontal->setValue(x + 2 * textMargin + 1 - viewport()->width());
+}
+
+void Pane::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    const QPalette::ColorGroup colours = hasFocus() ? QPalette::Active : QPalette::Inactive;
+    painter.setPen(palette().color(colours, QPalette::Text));
+
+    const std::size_t first = firstVisibleLine();
+    const std::size_t shown = static_cast<std::size_t>(viewport()->height() / lineHeight() + 2);
+    const std::size_t end = std::min(lineCount(), first + shown);
+    forgetLayoutsOutside(first, end);
+
+    const auto [selectionStart, selectionEnd] = selection();
+    const qreal left = textMargin - horizontalScrollBar()->value();
+    qreal widest = 0;
+    for (std::size_t line = first; line < end; ++line) {
+        const QTextLayout& textLayout = layout(line);
+        const QPointF origin(left, textMargin + static_cast<qreal>((line - first) * lineHeight()));
+        QList<QTextLayout::FormatRange> selection;
+        if (selectionStart != selectionEnd && selectionStart.line <= line && line <= selectionEnd.line) {
+            QTextLayout::FormatRange range;
+            range.start = line == selectionStart.line ? static_cast<int>(selectionStart.column) : 0;
+            // Reaching past the text marks the selected line end.
+            const qsizetype rangeEnd = line == selectionEnd.line ? selectionEnd.column : textLayout.text().size() + 1;
+            range.length = static_cast<int>(rangeEnd - range.start);
+            range.format.setBackground(palette().brush(colours, QPalette::Highlight));
+            range.format.setForeground(palette().brush(colours, QPalette::HighlightedText));
+            selection.append(range);
+        }
+        textLayout.draw(&painter, origin, selection);
+        if (hasFocus() && line == caret_.line)
+            textLayout.drawCursor(&painter, origin, static_cast<int>(clamped(caret_).column));
+        widest = std::max(widest, textLayout.lineAt(0).naturalTextWidth());
+    }
+    noteLineWidth(widest);
+
+    // The caret may be out of sight: a line along the edge shows the focus too.
+    if (hasFocus()) {
+        painter.setPen(palette().color(QPalette::Active, QPalette::Highlight));
+        painter.drawRect(viewport()->rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void Pane::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void Pane::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
+
+void Pane::changeEvent(QEvent* event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        layouts_.clear();
+        measureLongestLines();
+        updateScrollBars();
+        viewport()->update();
+    }
+}
+
+void Pane::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void Pane::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+void Pane::selectLine(std::size_t line)
+{
+    line = std::min(line, lineCount() - 1);
+    anchor_ = {line, 0};
+    caret_ = {line, lineLength(line)};
+    caretX_.reset();
+    const std::size_t first = firstVisibleLine();
+    const std::size_t page = fullyVisibleLines();
+    if (line < first || line >= first + page)
+        verticalScrollBar()->setValue(toScrollValue(line - std::min(line, page / 2)));
+    horizontalScrollBar()->setValue(0);
+    viewport()->update();
+}
+
+void Pane::selectAll()
+{
+    anchor_ = documentStart(caret_);
+    caret_ = documentEnd(caret_);
+    caretX_.reset();
+    viewport()->update();
 }

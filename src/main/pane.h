@@ -1,27 +1,129 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A pane of the main window: holds the pane's true text and shows it.
+// A pane of the main window: holds the pane's true text and draws the lines in
+// sight straight from it, with an index of line starts as its only extra.
 //
-// Handlers change content() freely; showContent() brings the widget up to date
-// once, when the handler is over. The user can select and copy, never change.
+// Handlers change the text through contentToChange(); showContent() brings the
+// view up to date once, when the handler is over (the index is rebuilt, the
+// view goes back to the first line and the selection is dropped).
+//
+// The user can scroll, select and copy, never change: no typing, cutting or
+// pasting. Both scroll bars show at all times and lines do not wrap. Copying
+// gives the selected text with "\n" for every line end.
 
+#include "pane_lines.h"
 #include "pane_text.h"
 
-#include <QPlainTextEdit>
-#include <string>
+#include <QAbstractScrollArea>
+#include <QString>
+#include <compare>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <utility>
 
-class Pane : public QPlainTextEdit {
+class QMenu;
+class QTextLayout;
+
+class Pane : public QAbstractScrollArea {
     Q_OBJECT
 public:
     explicit Pane(QWidget* parent = nullptr);
+    ~Pane() override;
 
-    kelmora::PaneText& content() { return content_; }
     const kelmora::PaneText& content() const { return content_; }
+    kelmora::PaneText& contentToChange()
+    {
+        contentChanged_ = true;
+        return content_;
+    }
 
-    // Shows content() when it differs from what the widget shows now.
+    // Shows content() when it was changed since the last call.
     void showContent();
 
+    // The lines shown: one more than the text has line ends.
+    std::size_t lineCount() const { return lines_.count(); }
+    QString lineText(std::size_t line) const;
+
+    // Scrolls to the line (from 0; past the end, the last line) and selects it
+    // without its line end.
+    void selectLine(std::size_t line);
+    void selectAll();
+    bool hasSelection() const { return anchor_ != caret_; }
+    QString selectedText() const;
+    void copy() const;
+    QMenu* createStandardContextMenu();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
 private:
+    // Column: a UTF-16 index into the line's text.
+    struct Position {
+        std::size_t line = 0;
+        qsizetype column = 0;
+        auto operator<=>(const Position&) const = default;
+    };
+    struct Move;
+    // Space between the frame and the text, as a text document leaves it.
+    static constexpr int textMargin = 4;
+
+    const QTextLayout& layout(std::size_t line) const;
+    void forgetLayoutsOutside(std::size_t first, std::size_t end) const;
+    qsizetype lineLength(std::size_t line) const;
+    Position clamped(Position position) const;
+    std::pair<Position, Position> selection() const;  // in text order
+    qreal xOf(Position position) const;
+    void measureLongestLines();
+    void noteLineWidth(qreal width);
+
+    int lineHeight() const;
+    std::size_t firstVisibleLine() const;
+    std::size_t fullyVisibleLines() const;
+    void updateScrollBars();
+    void ensureCaretVisible();
+
+    Position positionAt(QPointF point) const;
+    Position characterAt(QPointF point) const;
+    Position nextCharacter(Position from) const;
+    Position previousCharacter(Position from) const;
+    Position nextWord(Position from) const;
+    Position previousWord(Position from) const;
+    Position lineBelow(Position from) const;
+    Position lineAbove(Position from) const;
+    Position pageBelow(Position from) const;
+    Position pageAbove(Position from) const;
+    Position linesAway(Position from, long long lines) const;
+    Position lineStart(Position from) const;
+    Position lineEnd(Position from) const;
+    Position documentStart(Position from) const;
+    Position documentEnd(Position from) const;
+    void moveCaret(const Move& move, bool selecting);
+    void setCaret(Position position, bool selecting);
+    void offerSelectionToX11();
+
     kelmora::PaneText content_;
-    std::string shown_;
+    bool contentChanged_ = false;
+    PaneLines lines_;
+    qreal widestLine_ = 0;
+    Position anchor_;
+    Position caret_;
+    std::optional<qreal> caretX_;  // kept while moving up and down
+    bool selectingWithMouse_ = false;
+    // A press soon after a double click, near it, selects the whole line.
+    std::optional<std::pair<quint64, QPointF>> doubleClick_;
+    mutable std::unordered_map<std::size_t, std::unique_ptr<QTextLayout>> layouts_;
 };

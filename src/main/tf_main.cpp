@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tf_main.h"
 
+#include "busy_cursor.h"
 #include "clipboard_text.h"
 #include "conversions.h"
 #include "error_box.h"
@@ -51,12 +52,15 @@ void TfMain::connectButtons()
 void TfMain::runClickHandler(void (TfMain::*handler)())
 {
     std::optional<QString> error;
-    try {
-        (this->*handler)();
-    } catch (const std::exception& failure) {
-        error = QString::fromUtf8(failure.what());
+    {
+        const BusyCursor busy;
+        try {
+            (this->*handler)();
+        } catch (const std::exception& failure) {
+            error = QString::fromUtf8(failure.what());
+        }
+        showPanes();
     }
-    showPanes();
     if (error)
         reportError(*error);
 }
@@ -75,7 +79,11 @@ void TfMain::reportError(const QString& message)
 
 void TfMain::saveResult(SaveDialog& dialog, const Pane& pane)
 {
-    const QString fileName = dialog.askFileName(this, runSaveDialog_);
+    QString fileName;
+    {
+        const NormalCursorWhileAsking asking;
+        fileName = dialog.askFileName(this, runSaveDialog_);
+    }
     if (fileName.isEmpty())
         return;
     saveResultFile(pane.content(), fileName);
@@ -89,7 +97,7 @@ void TfMain::Button1Click()
 
 void TfMain::Button2Click()
 {
-    Memo1->content().set_text(clipboardTextUpToNul());
+    Memo1->contentToChange().set_text(clipboardTextUpToNul());
     Button4->setEnabled(false);
     Button6->setEnabled(false);
     Button8->setEnabled(false);
@@ -97,7 +105,7 @@ void TfMain::Button2Click()
 
 void TfMain::Button3Click()
 {
-    kelmora::convert_to_mapcad(Memo1->content(), Memo2->content(), scratch_);
+    kelmora::convert_to_mapcad(Memo1->content(), Memo2->contentToChange(), scratch_);
     Button4->setEnabled(true);
 }
 
@@ -108,7 +116,7 @@ void TfMain::Button4Click()
 
 void TfMain::Button5Click()
 {
-    kelmora::convert_to_numbered_text(Memo1->content(), Memo3->content(), scratch_);
+    kelmora::convert_to_numbered_text(Memo1->content(), Memo3->contentToChange(), scratch_);
     Button6->setEnabled(true);
 }
 
@@ -119,7 +127,7 @@ void TfMain::Button6Click()
 
 void TfMain::Button7Click()
 {
-    kelmora::convert_to_spreadsheet(Memo1->content(), Memo4->content(), scratch_);
+    kelmora::convert_to_spreadsheet(Memo1->content(), Memo4->contentToChange(), scratch_);
     Button8->setEnabled(true);
 }
 
@@ -131,9 +139,9 @@ void TfMain::Button8Click()
 void TfMain::Button9Click()
 {
     Button3Click();
-    kelmora::remove_mapcad_header(Memo2->content());
+    kelmora::remove_mapcad_header(Memo2->contentToChange());
     copyToClipboard(Memo2->content().text());
     Button4->setEnabled(false);
-    Memo2->content().add_line("___");
-    Memo2->content().add_line("Скопировано в буфер обмена");
+    Memo2->contentToChange().add_line("___");
+    Memo2->contentToChange().add_line("Скопировано в буфер обмена");
 }

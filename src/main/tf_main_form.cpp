@@ -107,10 +107,10 @@ void TfMain::placeControls()
 
 void TfMain::setStartContents()
 {
-    Memo1->content().set_text(kelmora::start_text::sampleSource());
-    Memo2->content().set_text(kelmora::start_text::mapcadNote());
-    Memo3->content().set_text(kelmora::start_text::emptyResult());
-    Memo4->content().set_text(kelmora::start_text::emptyResult());
+    Memo1->contentToChange().set_text(kelmora::start_text::sampleSource());
+    Memo2->contentToChange().set_text(kelmora::start_text::mapcadNote());
+    Memo3->contentToChange().set_text(kelmora::start_text::emptyResult());
+    Memo4->contentToChange().set_text(kelmora::start_text::emptyResult());
     showPanes();
 }
 

@@ -90,7 +90,7 @@ private slots:
         probe->click(3);
         probe->click(2);
         QCOMPARE(probe->paneText(1), std::string());
-        QCOMPARE(probe->memo(1).toPlainText(), QString());
+        QCOMPARE(probe->shownText(1), QString());
         QVERIFY(probe->saveButtonsEnabled(false, false, false));
         QVERIFY(probe->errorBoxes.empty());
     }
@@ -102,7 +102,7 @@ private slots:
         putOnClipboard(QStringLiteral("short"));
         probe->click(2);
         QCOMPARE(probe->paneText(1), std::string("short"));
-        QCOMPARE(probe->memo(1).toPlainText(), QStringLiteral("short"));
+        QCOMPARE(probe->shownText(1), QStringLiteral("short"));
     }
 
     void importDisablesSaveButtonsAndKeepsResults()
@@ -151,7 +151,7 @@ private slots:
         QCOMPARE(probe->paneText(1), source);
         QString shown = QString::fromStdString(result.text());
         shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        QCOMPARE(probe->memo(memo).toPlainText(), shown);
+        QCOMPARE(probe->shownText(memo), shown);
     }
 
     void failingConversionKeepsItsSaveButtonAndShowsTheBox_data()
@@ -174,7 +174,7 @@ private slots:
         if (convertedBefore)
             probe->click(button);
         // A words-only source gives no numbers: the conversion stops on "Invalid input".
-        probe->memo(1).content().set_text(wordsOnly.toStdString());
+        probe->memo(1).contentToChange().set_text(wordsOnly.toStdString());
 
         probe->click(button);
 
@@ -187,11 +187,11 @@ private slots:
 
     void afterOkTheWindowShowsWhatTheFailedHandlerLeft()
     {
-        probe->memo(1).content().set_text(wordsOnly.toStdString());
+        probe->memo(1).contentToChange().set_text(wordsOnly.toStdString());
         probe->click(3);
         // The MapCad conversion of words only stops after writing its two empty header lines.
         QCOMPARE(probe->paneText(2), std::string("\r\n\r\n"));
-        QCOMPARE(probe->memo(2).toPlainText(), QStringLiteral("\n\n"));
+        QCOMPARE(probe->shownText(2), QStringLiteral("\n\n"));
 
         putOnClipboard(twoVertices);
         probe->click(2);
@@ -204,7 +204,7 @@ private slots:
     void cancelInTheBoxEndsTheProgram()
     {
         probe->answerOk = false;
-        probe->memo(1).content().set_text(wordsOnly.toStdString());
+        probe->memo(1).contentToChange().set_text(wordsOnly.toStdString());
         probe->click(5);
         QCOMPARE(probe->programEnds, 1);
     }
@@ -219,7 +219,7 @@ private slots:
         QVERIFY(copied->hasText());
         QCOMPARE(copied->text().toStdString(), std::string(sampleMapcadLines));
         QCOMPARE(probe->paneText(2), std::string(sampleMapcadLines) + "___\r\nСкопировано в буфер обмена\r\n");
-        QVERIFY(probe->memo(2).toPlainText().endsWith(QStringLiteral("2254258.913\n___\nСкопировано в буфер обмена\n")));
+        QVERIFY(probe->shownText(2).endsWith(QStringLiteral("2254258.913\n___\nСкопировано в буфер обмена\n")));
         QVERIFY(probe->saveButtonsEnabled(false, false, false));
     }
 
@@ -256,7 +256,7 @@ private slots:
         QFETCH(bool, convertedBefore);
         if (convertedBefore)
             probe->click(3);
-        probe->memo(1).content().set_text(wordsOnly.toStdString());
+        probe->memo(1).contentToChange().set_text(wordsOnly.toStdString());
         putOnClipboard(QStringLiteral("kept"));
 
         probe->click(9);
@@ -266,6 +266,29 @@ private slots:
         QCOMPARE(probe->errorBoxes.front().text, invalidInputBoxText());
         QCOMPARE(probe->paneText(2), std::string("\r\n\r\n"));
         QCOMPARE(probe->button(4).isEnabled(), convertedBefore);
+    }
+
+    void busyCursorOnlyWhileAHandlerWorks()
+    {
+        // The clipboard export's copy happens in the middle of its handler.
+        bool busyWhileCopying = false;
+        const QMetaObject::Connection watch = connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+                                                      [&] { busyWhileCopying = busyCursorShows(); });
+        probe->click(9);
+        disconnect(watch);
+        QVERIFY(busyWhileCopying);
+        QVERIFY(!busyCursorShows());
+
+        probe->click(3);
+        probe->click(4);
+        QCOMPARE(probe->openedDialogs.size(), std::size_t{1});
+        QVERIFY2(!probe->openedDialogs.front().busyCursor, "the save dialog waits with the normal cursor");
+
+        probe->memo(1).contentToChange().set_text(wordsOnly.toStdString());
+        probe->click(3);
+        QCOMPARE(probe->errorBoxes.size(), std::size_t{1});
+        QVERIFY2(!probe->errorBoxes.front().busyCursor, "the error box waits with the normal cursor");
+        QVERIFY(!busyCursorShows());
     }
 
     // A completed MapCad conversion always leaves a vertex line, so only the

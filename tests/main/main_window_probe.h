@@ -8,15 +8,23 @@
 #include "tf_main.h"
 
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
 #include <memory>
 #include <string>
 
+// Whether the busy cursor showed while the window waited for the user.
+inline bool busyCursorShows()
+{
+    return QGuiApplication::overrideCursor() != nullptr;
+}
+
 struct ShownErrorBox {
     QString title;
     QString text;
+    bool busyCursor = false;
 };
 
 struct OpenedSaveDialog {
@@ -26,6 +34,7 @@ struct OpenedSaveDialog {
     QStringList selectedFiles;
     QFileDialog::AcceptMode acceptMode = QFileDialog::AcceptOpen;
     bool confirmsOverwrite = true;
+    bool busyCursor = false;
 };
 
 class MainWindowProbe {
@@ -33,13 +42,13 @@ public:
     MainWindowProbe() : window_(std::make_unique<TfMain>())
     {
         window_->setErrorBox([this](const QString& title, const QString& text) {
-            errorBoxes.push_back({title, text});
+            errorBoxes.push_back({title, text, busyCursorShows()});
             return answerOk;
         });
         window_->setSaveDialogRunner([this](QFileDialog& dialog) {
             openedDialogs.push_back({dialog.windowTitle(), dialog.nameFilters(), dialog.directory().absolutePath(),
                                      dialog.selectedFiles(), dialog.acceptMode(),
-                                     !dialog.testOption(QFileDialog::DontConfirmOverwrite)});
+                                     !dialog.testOption(QFileDialog::DontConfirmOverwrite), busyCursorShows()});
             return fileNamesToChoose.isEmpty() ? QString() : fileNamesToChoose.takeFirst();
         });
         window_->setProgramEnd([this] { ++programEnds; });
@@ -63,6 +72,16 @@ public:
     }
 
     const std::string& paneText(int number) const { return memo(number).content().text(); }
+
+    // What the pane shows, its lines joined by "\n".
+    QString shownText(int number) const
+    {
+        const Pane& pane = memo(number);
+        QStringList lines;
+        for (std::size_t line = 0; line < pane.lineCount(); ++line)
+            lines.append(pane.lineText(line));
+        return lines.join(u'\n');
+    }
 
     void click(int buttonNumber) const { QTest::mouseClick(&button(buttonNumber), Qt::LeftButton); }
 

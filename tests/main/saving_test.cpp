@@ -90,7 +90,7 @@ private slots:
     void savesWhatAFailedConversionLeft()
     {
         probe->click(3);
-        probe->memo(1).content().set_text("words only\r\n");
+        probe->memo(1).contentToChange().set_text("words only\r\n");
         probe->click(3);
         QVERIFY(probe->button(4).isEnabled());
         const QString target = folder->filePath(QStringLiteral("partial.akt"));

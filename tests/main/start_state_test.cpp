@@ -216,10 +216,11 @@ private slots:
         Pane& pane = probe->memo(memo);
         QString shown = QString::fromStdString(probe->paneText(memo));
         shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        QCOMPARE(pane.toPlainText(), shown);
-        QCOMPARE(pane.lineWrapMode(), QPlainTextEdit::NoWrap);
+        QCOMPARE(probe->shownText(memo), shown);
         QCOMPARE(pane.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QCOMPARE(pane.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QVERIFY(pane.horizontalScrollBar()->isVisible());
+        QVERIFY(pane.verticalScrollBar()->isVisible());
     }
 
     void panesIgnoreEditingKeys_data()
@@ -247,14 +248,14 @@ private slots:
         QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
         Pane& pane = probe->memo(memo);
         const std::string before = probe->paneText(memo);
-        const QString shownBefore = pane.toPlainText();
+        const QString shownBefore = probe->shownText(memo);
 
         pane.setFocus();
         QTest::keySequence(&pane, QKeySequence::SelectAll);
         QTest::keySequence(&pane, keys);
 
         QCOMPARE(probe->paneText(memo), before);
-        QCOMPARE(pane.toPlainText(), shownBefore);
+        QCOMPARE(probe->shownText(memo), shownBefore);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("pasted"));
     }
 
@@ -264,7 +265,7 @@ private slots:
         pane.setFocus();
         QTest::keySequence(&pane, QKeySequence::SelectAll);
         QTest::keySequence(&pane, QKeySequence::Copy);
-        QCOMPARE(QGuiApplication::clipboard()->text(), pane.toPlainText());
+        QCOMPARE(QGuiApplication::clipboard()->text(), probe->shownText(2));
         QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("ПРИМЕЧАНИЕ:\n")));
     }
 

@@ -1,0 +1,355 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the user can do in a pane: move the caret, select and copy.
+
+#include "pane.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <QStyleHints>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+#include <QWheelEvent>
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+#include <memory>
+
+struct Pane::Move {
+    QKeySequence::StandardKey key;
+    QKeySequence::StandardKey selectingKey;
+    Position (Pane::*target)(Position from) const;
+    enum class Kind { byCharacter, upOrDown, other } kind = Kind::other;
+};
+
+namespace {
+
+QString shortcutHint(QKeySequence::StandardKey key)
+{
+    if (!QGuiApplication::styleHints()->showShortcutsInContextMenus())
+        return {};
+    return QLatin1Char('\t') + QKeySequence(key).toString(QKeySequence::NativeText);
+}
+
+// The characters a copy turns into others, as a text document's copy does.
+QString asCopied(QString text)
+{
+    for (QChar& character : text) {
+        switch (character.unicode()) {
+        case QChar::LineSeparator:
+        case QChar::ParagraphSeparator:
+        case 0xfdd0:  // a text document's frame marks
+        case 0xfdd1:
+            character = u'\n';
+            break;
+        case QChar::Nbsp:
+            character = u' ';
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+Pane::Position Pane::positionAt(QPointF point) const
+{
+    const auto row = static_cast<long long>(std::floor((point.y() - textMargin) / lineHeight()));
+    const long long line = std::clamp<long long>(static_cast<long long>(firstVisibleLine()) + row, 0,
+                                                 static_cast<long long>(lineCount() - 1));
+    const qreal x = point.x() - textMargin + horizontalScrollBar()->value();
+    const auto at = static_cast<std::size_t>(line);
+    return {at, layout(at).lineAt(0).xToCursor(x, QTextLine::CursorBetweenCharacters)};
+}
+
+Pane::Position Pane::characterAt(QPointF point) const
+{
+    Position at = positionAt(point);
+    const qreal x = point.x() - textMargin + horizontalScrollBar()->value();
+    at.column = layout(at.line).lineAt(0).xToCursor(x, QTextLine::CursorOnCharacter);
+    return at;
+}
+
+Pane::Position Pane::nextCharacter(Position from) const
+{
+    from = clamped(from);
+    if (from.column < lineLength(from.line))
+        return {from.line, layout(from.line).nextCursorPosition(static_cast<int>(from.column))};
+    return from.line + 1 < lineCount() ? Position{from.line + 1, 0} : from;
+}
+
+Pane::Position Pane::previousCharacter(Position from) const
+{
+    from = clamped(from);
+    if (from.column > 0)
+        return {from.line, layout(from.line).previousCursorPosition(static_cast<int>(from.column))};
+    return from.line > 0 ? lineEnd({from.line - 1, 0}) : from;
+}
+
+Pane::Position Pane::nextWord(Position from) const
+{
+    from = clamped(from);
+    if (from.column < lineLength(from.line))
+        return {from.line, layout(from.line).nextCursorPosition(static_cast<int>(from.column), QTextLayout::SkipWords)};
+    return from.line + 1 < lineCount() ? Position{from.line + 1, 0} : from;
+}
+
+Pane::Position Pane::previousWord(Position from) const
+{
+    from = clamped(from);
+    if (from.column > 0)
+        return {from.line,
+                layout(from.line).previousCursorPosition(static_cast<int>(from.column), QTextLayout::SkipWords)};
+    return from.line > 0 ? lineEnd({from.line - 1, 0}) : from;
+}
+
+Pane::Position Pane::linesAway(Position from, long long lines) const
+{
+    const long long last = static_cast<long long>(lineCount() - 1);
+    const auto line = static_cast<std::size_t>(std::clamp(static_cast<long long>(from.line) + lines, 0LL, last));
+    const qreal x = caretX_.value_or(xOf(from));
+    return {line, layout(line).lineAt(0).xToCursor(x, QTextLine::CursorBetweenCharacters)};
+}
+
+Pane::Position Pane::lineBelow(Position from) const
+{
+    return linesAway(from, 1);
+}
+
+Pane::Position Pane::lineAbove(Position from) const
+{
+    return linesAway(from, -1);
+}
+
+Pane::Position Pane::pageBelow(Position from) const
+{
+    return linesAway(from, static_cast<long long>(fullyVisibleLines()));
+}
+
+Pane::Position Pane::pageAbove(Position from) const
+{
+    return linesAway(from, -static_cast<long long>(fullyVisibleLines()));
+}
+
+Pane::Position Pane::lineStart(Position from) const
+{
+    return {clamped(from).line, 0};
+}
+
+Pane::Position Pane::lineEnd(Position from) const
+{
+    const std::size_t line = clamped(from).line;
+    return {line, lineLength(line)};
+}
+
+Pane::Position Pane::documentStart(Position) const
+{
+    return {};
+}
+
+Pane::Position Pane::documentEnd(Position) const
+{
+    return lineEnd({lineCount() - 1, 0});
+}
+
+void Pane::setCaret(Position position, bool selecting)
+{
+    caret_ = position;
+    if (!selecting)
+        anchor_ = position;
+    ensureCaretVisible();
+    viewport()->update();
+}
+
+void Pane::moveCaret(const Move& move, bool selecting)
+{
+    if (move.kind != Move::Kind::upOrDown)
+        caretX_.reset();
+    else if (!caretX_)
+        caretX_ = xOf(caret_);
+
+    const Position from = clamped(caret_);
+    Position to = (this->*move.target)(from);
+    // An arrow without Shift first drops the selection at the side it points to.
+    if (move.kind == Move::Kind::byCharacter && !selecting && hasSelection()) {
+        const auto [start, end] = selection();
+        to = move.target == &Pane::nextCharacter ? end : start;
+    }
+    const long long pageLines = static_cast<long long>(fullyVisibleLines());
+    if (move.target == &Pane::pageBelow || move.target == &Pane::pageAbove) {
+        const int direction = move.target == &Pane::pageBelow ? 1 : -1;
+        QScrollBar* vertical = verticalScrollBar();
+        vertical->setValue(static_cast<int>(std::clamp<long long>(vertical->value() + direction * pageLines, 0, INT_MAX)));
+    }
+    setCaret(to, selecting);
+}
+
+void Pane::keyPressEvent(QKeyEvent* event)
+{
+    using Key = QKeySequence;
+    using Kind = Move::Kind;
+    static const std::array<Move, 12> moves{{
+        {Key::MoveToNextChar, Key::SelectNextChar, &Pane::nextCharacter, Kind::byCharacter},
+        {Key::MoveToPreviousChar, Key::SelectPreviousChar, &Pane::previousCharacter, Kind::byCharacter},
+        {Key::MoveToNextWord, Key::SelectNextWord, &Pane::nextWord},
+        {Key::MoveToPreviousWord, Key::SelectPreviousWord, &Pane::previousWord},
+        {Key::MoveToNextLine, Key::SelectNextLine, &Pane::lineBelow, Kind::upOrDown},
+        {Key::MoveToPreviousLine, Key::SelectPreviousLine, &Pane::lineAbove, Kind::upOrDown},
+        {Key::MoveToNextPage, Key::SelectNextPage, &Pane::pageBelow, Kind::upOrDown},
+        {Key::MoveToPreviousPage, Key::SelectPreviousPage, &Pane::pageAbove, Kind::upOrDown},
+        {Key::MoveToStartOfLine, Key::SelectStartOfLine, &Pane::lineStart},
+        {Key::MoveToEndOfLine, Key::SelectEndOfLine, &Pane::lineEnd},
+        {Key::MoveToStartOfDocument, Key::SelectStartOfDocument, &Pane::documentStart},
+        {Key::MoveToEndOfDocument, Key::SelectEndOfDocument, &Pane::documentEnd},
+    }};
+    if (event->matches(Key::SelectAll)) {
+        selectAll();
+        return;
+    }
+    if (event->matches(Key::Copy)) {
+        copy();
+        return;
+    }
+    for (const Move& move : moves) {
+        if (event->matches(move.key) || event->matches(move.selectingKey)) {
+            moveCaret(move, event->matches(move.selectingKey));
+            return;
+        }
+    }
+    event->ignore();
+}
+
+void Pane::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;  // no paste with the middle button; the right one opens the menu
+    caretX_.reset();
+    const bool tripleClick = doubleClick_ &&
+                             event->timestamp() - doubleClick_->first <
+                                 static_cast<quint64>(QGuiApplication::styleHints()->mouseDoubleClickInterval()) &&
+                             (event->position() - doubleClick_->second).manhattanLength() <
+                                 QGuiApplication::styleHints()->startDragDistance();
+    doubleClick_.reset();
+    if (tripleClick) {
+        const Position at = positionAt(event->position());
+        anchor_ = {at.line, 0};
+        setCaret(at.line + 1 < lineCount() ? Position{at.line + 1, 0} : lineEnd(at), true);
+        offerSelectionToX11();
+        return;
+    }
+    selectingWithMouse_ = true;
+    setCaret(positionAt(event->position()), event->modifiers().testFlag(Qt::ShiftModifier));
+}
+
+void Pane::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!selectingWithMouse_ || !event->buttons().testFlag(Qt::LeftButton))
+        return;
+    setCaret(positionAt(event->position()), true);
+}
+
+void Pane::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !selectingWithMouse_)
+        return;
+    selectingWithMouse_ = false;
+    offerSelectionToX11();
+}
+
+void Pane::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    doubleClick_ = {event->timestamp(), event->position()};
+    const Position at = characterAt(event->position());
+    const QString& text = layout(at.line).text();
+    if (at.column >= text.size()) {
+        setCaret(at, false);
+        return;
+    }
+    QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
+    words.setPosition(at.column);
+    const qsizetype start = words.isAtBoundary() ? at.column : words.toPreviousBoundary();
+    words.setPosition(at.column);
+    const qsizetype end = words.toNextBoundary();
+    caretX_.reset();
+    anchor_ = {at.line, start};
+    caret_ = {at.line, end < 0 ? text.size() : end};
+    selectingWithMouse_ = false;
+    ensureCaretVisible();
+    viewport()->update();
+    offerSelectionToX11();
+}
+
+// Ctrl with the wheel makes the text larger or smaller, as a read-only text
+// editor does; the wheel alone scrolls.
+void Pane::wheelEvent(QWheelEvent* event)
+{
+    if (!event->modifiers().testFlag(Qt::ControlModifier)) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    QFont larger = font();
+    const qreal size = larger.pointSizeF() + event->angleDelta().y() / 120.0;
+    if (size > 0) {
+        larger.setPointSizeF(size);
+        setFont(larger);
+    }
+}
+
+void Pane::offerSelectionToX11()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (hasSelection() && clipboard->supportsSelection())
+        clipboard->setText(selectedText(), QClipboard::Selection);
+}
+
+QString Pane::selectedText() const
+{
+    const auto [start, end] = selection();
+    QString text;
+    for (std::size_t line = start.line; line <= end.line; ++line) {
+        const QString lineText = this->lineText(line);
+        const qsizetype from = line == start.line ? start.column : 0;
+        const qsizetype to = line == end.line ? end.column : lineText.size();
+        text += QStringView(lineText).sliced(from, to - from);
+        if (line != end.line)
+            text += u'\n';
+    }
+    return asCopied(std::move(text));
+}
+
+void Pane::copy() const
+{
+    if (hasSelection())
+        QGuiApplication::clipboard()->setText(selectedText());
+}
+
+QMenu* Pane::createStandardContextMenu()
+{
+    auto* menu = new QMenu(this);
+    QAction* copyAction = menu->addAction(
+        QCoreApplication::translate("QWidgetTextControl", "&Copy") + shortcutHint(QKeySequence::Copy), this, &Pane::copy);
+    copyAction->setObjectName(QStringLiteral("edit-copy"));
+    copyAction->setEnabled(hasSelection());
+    menu->addSeparator();
+    QAction* selectAllAction = menu->addAction(
+        QCoreApplication::translate("QWidgetTextControl", "Select All") + shortcutHint(QKeySequence::SelectAll), this,
+        &Pane::selectAll);
+    selectAllAction->setObjectName(QStringLiteral("select-all"));
+    selectAllAction->setEnabled(!content_.empty());
+    return menu;
+}
+
+void Pane::contextMenuEvent(QContextMenuEvent* event)
+{
+    const std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    menu->exec(event->globalPos());
+}
