@@ -7,6 +7,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools)
 if [[ "${1:-run}" == test ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev locales clang libclang-rt-14-dev)
+  # the Windows build and its tests under wine
+  packages+=(g++-mingw-w64-x86-64-posix googletest wine64)
 fi
 
 missing=()

@@ -41,6 +41,8 @@ run_suite() {
 
 run_suite release
 run_suite sanitize
+# The Windows build (MinGW-w64); its tests run under wine.
+run_suite windows
 
 if [[ -x scripts/fuzz.sh ]]; then
   echo "==> Fuzz targets on their seed corpus"

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace kelmora {
 namespace {
@@ -118,8 +120,10 @@ TEST(PaneFiles, ReportsFilesThatCannotBeCreatedOrOpened)
 
 TEST(PaneFiles, LeavesAReadOnlyFileAsItWas)
 {
+#ifndef _WIN32
     if (::geteuid() == 0)
         GTEST_SKIP() << "root may write read-only files";
+#endif
     TempFolder folder;
     const std::string path = folder.file("ro.txt");
     write_bytes(path, "old");
