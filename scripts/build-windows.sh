@@ -45,7 +45,16 @@ ensure_source_entries() {
   as_root apt-get update -qq
 }
 
+# Qt remembers its toolchain file and hands it on to every project configured
+# with its qt-cmake; keep that file beside the cache, so that the installed Qt
+# does not depend on this clone, and up to date with it.
+refresh_toolchain() {
+  mkdir -p "$cache_dir/toolchain"
+  cp cmake/toolchains/mingw-w64-x86_64.cmake "$cache_dir/toolchain/"
+}
+
 build_static_qt() {
+  refresh_toolchain
   if [[ -f $qt_prefix/.kelmora-complete && -x $qt_prefix/bin/qt-cmake ]]; then
     echo "Static Qt for MinGW-w64 already built: $qt_prefix"
     return
@@ -60,11 +69,6 @@ build_static_qt() {
     (cd "$cache_dir/source" && apt-get source qt6-base)
     qt_source=$(find "$cache_dir/source" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
   fi
-
-  # Qt remembers its toolchain file; keep a copy beside the cache so the
-  # installed Qt does not depend on this clone.
-  mkdir -p "$cache_dir/toolchain"
-  cp cmake/toolchains/mingw-w64-x86_64.cmake "$cache_dir/toolchain/"
 
   local qt_build=$cache_dir/build
   nice -n 19 cmake -S "$qt_source" -B "$qt_build" -G Ninja \
@@ -87,7 +91,40 @@ build_static_qt() {
   echo "Static Qt for MinGW-w64 installed: $qt_prefix"
 }
 
+build_kelmora() {
+  install_missing g++-mingw-w64-x86-64-posix googletest wine64 zip
+  nice -n 10 "$qt_prefix/bin/qt-cmake" -S "$source_dir" -B "$build_dir" -G Ninja \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DKELMORA_BUILD_GUI=ON -DKELMORA_BUILD_TESTS=ON -DKELMORA_BUILD_BENCHMARKS=OFF
+  nice -n 10 cmake --build "$build_dir" --parallel "$jobs"
+}
+
+# Every test of the build under wine: the core and kelmora-convert as in the
+# windows preset, and the windows on the offscreen platform.
+run_tests() {
+  QT_QPA_PLATFORM=offscreen ctest --test-dir "$build_dir" --output-on-failure
+}
+
+pack() {
+  local version package staging
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
+  package=kelmora-$version-win64
+  staging=$build_dir/package/$package
+  rm -rf "$build_dir/package"
+  mkdir -p "$staging"
+  cp "$build_dir/src/app/kelmora.exe" "$build_dir/src/cli/kelmora-convert.exe" "$staging/"
+  x86_64-w64-mingw32-strip "$staging/kelmora.exe" "$staging/kelmora-convert.exe"
+  cp LICENSE "$staging/LICENSE.txt"
+  rm -f "$build_dir/$package.zip"
+  (cd "$build_dir/package" && zip -q -r "../$package.zip" "$package")
+  echo "Packed: $build_dir/$package.zip"
+}
+
+build_dir=${KELMORA_WINDOWS_BUILD_DIR:-$source_dir/build/windows-gui}
 build_static_qt
 if $qt_only; then
   exit 0
 fi
+build_kelmora
+run_tests
+pack
