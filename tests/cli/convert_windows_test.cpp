@@ -140,18 +140,10 @@ TEST_F(ConvertOnWindows, PassesAByte26AndLoneLineEndsOfStandardInputUnchanged)
 
 TEST_F(ConvertOnWindows, ReportsFilesItCannotUseAndLeavesThemAlone)
 {
-    const std::string read_only = folder.file("только чтение.akt");
     const std::string held = folder.file("открыт.akt");
     const std::string missing_folder = folder.file("нет папки\\список.akt");
-    write_bytes(read_only, "the user's list");
-    set_read_only(read_only, true);
     write_bytes(held, "the user's list");
-
-    ProcessOutcome outcome = run({"akt", sample, "-o", read_only});
-    EXPECT_EQ(1, outcome.status);
-    EXPECT_EQ("kelmora-convert: Unable to create file \"" + read_only + "\"\n", outcome.err);
-    set_read_only(read_only, false);
-    EXPECT_EQ("the user's list", read_bytes(read_only));
+    ProcessOutcome outcome;
 
     {
         // another program holds the output open without letting others write
@@ -184,7 +176,21 @@ TEST_F(ConvertOnWindows, ReportsFilesItCannotUseAndLeavesThemAlone)
     for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
         names.push_back(reinterpret_cast<const char*>(entry.path().filename().u8string().c_str()));
     std::sort(names.begin(), names.end());
-    EXPECT_EQ((std::vector<std::string>{"temp", "вершины.txt", "открыт.akt", "только чтение.akt"}), names);
+    EXPECT_EQ((std::vector<std::string>{"temp", "вершины.txt", "открыт.akt"}), names);
+}
+
+TEST_F(ConvertOnWindows, LeavesAReadOnlyOutputAlone)
+{
+    if (!testing::read_only_is_enforced(folder.text()))
+        GTEST_SKIP() << "this user may write read-only files (wine run by root)";
+    const std::string read_only = folder.file("только чтение.akt");
+    write_bytes(read_only, "the user's list");
+    set_read_only(read_only, true);
+    const ProcessOutcome outcome = run({"akt", sample, "-o", read_only});
+    EXPECT_EQ(1, outcome.status);
+    EXPECT_EQ("kelmora-convert: Unable to create file \"" + read_only + "\"\n", outcome.err);
+    set_read_only(read_only, false);
+    EXPECT_EQ("the user's list", read_bytes(read_only));
 }
 
 TEST_F(ConvertOnWindows, AnInvalidSourceWritesNothing)

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include "windows_files.h"
+#else
 #include <unistd.h>
 #endif
 
@@ -120,11 +122,14 @@ TEST(PaneFiles, ReportsFilesThatCannotBeCreatedOrOpened)
 
 TEST(PaneFiles, LeavesAReadOnlyFileAsItWas)
 {
-#ifndef _WIN32
+    TempFolder folder;
+#ifdef _WIN32
+    if (!testing::read_only_is_enforced(folder.text()))
+        GTEST_SKIP() << "this user may write read-only files (wine run by root)";
+#else
     if (::geteuid() == 0)
         GTEST_SKIP() << "root may write read-only files";
 #endif
-    TempFolder folder;
     const std::string path = folder.file("ro.txt");
     write_bytes(path, "old");
     std::filesystem::permissions(path, std::filesystem::perms::owner_read);

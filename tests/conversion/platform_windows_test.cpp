@@ -105,45 +105,46 @@ TEST(WindowsSystemErrors, ComeFromTheSystemWithTheirNumbers)
     TempFolder folder;
     const std::string missing = folder.file("missing.txt");
     const std::string in_missing_folder = folder.file("no folder\\list.txt");
-    const std::string read_only = folder.file("read-only.txt");
     const std::string held = folder.file("held.txt");
-    write_bytes(read_only, "kept");
-    set_read_only(read_only, true);
     write_bytes(held, "kept");
 
     platform::File file;
     EXPECT_EQ(ERROR_FILE_NOT_FOUND, file.open(missing, platform::FileAccess::read, platform::FileSharing::others_read));
     EXPECT_EQ(ERROR_PATH_NOT_FOUND, file.open(in_missing_folder, platform::FileAccess::write, platform::FileSharing::others_read));
-    EXPECT_EQ(ERROR_ACCESS_DENIED, file.open(read_only, platform::FileAccess::write, platform::FileSharing::others_read));
     {
         const HeldFile other(held, GENERIC_READ, 0);
         EXPECT_EQ(ERROR_SHARING_VIOLATION, file.open(held, platform::FileAccess::write, platform::FileSharing::others_read));
     }
 
-    TextFile text;
-    const struct {
-        const std::string& path;
-        int reading;
-        int writing;
-        int deleting;
-    } cases[] = {
-        {missing, 2, 0, 2},
-        {in_missing_folder, 3, 3, 3},
-        {read_only, 0, 5, 5},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
-        text.assign(c.path);
-        if (c.reading != 0)
-            EXPECT_EQ(c.reading, code_of([&] { text.open_for_reading(); }));
-        if (c.writing != 0)
-            EXPECT_EQ(c.writing, code_of([&] { text.open_for_writing(); }));
-        EXPECT_EQ(c.deleting, code_of([&] { text.erase(); }));
-        if (text.mode() != TextFile::Mode::closed)
-            text.close();
-    }
-    EXPECT_EQ("kept", read_bytes(read_only));
-    set_read_only(read_only, false);
+    TextFile text(missing);
+    EXPECT_EQ(2, code_of([&] { text.open_for_reading(); }));
+    EXPECT_EQ(2, code_of([&] { text.erase(); }));
+    text.assign(in_missing_folder);
+    EXPECT_EQ(3, code_of([&] { text.open_for_reading(); }));
+    EXPECT_EQ(3, code_of([&] { text.open_for_writing(); }));
+    EXPECT_EQ(3, code_of([&] { text.erase(); }));
+}
+
+TEST(WindowsSystemErrors, AReadOnlyFileIsAccessDenied)
+{
+    TempFolder folder;
+    if (!testing::read_only_is_enforced(folder.text()))
+        GTEST_SKIP() << "this user may write read-only files (wine run by root)";
+    const std::string path = folder.file("read-only.txt");
+    write_bytes(path, "kept");
+    set_read_only(path, true);
+    platform::File file;
+    EXPECT_EQ(ERROR_ACCESS_DENIED, file.open(path, platform::FileAccess::write, platform::FileSharing::others_read));
+    TextFile text(path);
+    EXPECT_EQ(5, code_of([&] { text.open_for_writing(); }));
+    EXPECT_EQ(5, code_of([&] { text.erase(); }));
+    EXPECT_EQ("Unable to create file \"" + path + "\"", message_of([&] { write_pane_to_file(PaneText("new"), path); }));
+    EXPECT_EQ(platform::ReplaceResult::cannot_create, platform::replace_file(path, "lost"));
+    text.open_for_reading();  // reading it is allowed
+    EXPECT_EQ("kept", text.read_line());
+    text.close();
+    set_read_only(path, false);
+    EXPECT_EQ("kept", read_bytes(path));
 }
 
 TEST(WindowsShareModes, AnOpenTextFileMayBeReadButNotWrittenByOthers)
@@ -264,9 +265,6 @@ TEST(WindowsReplaceFile, ReplacesOnlyAFileThatMayBeWritten)
         const HeldFile other(path, GENERIC_READ, FILE_SHARE_READ);
         EXPECT_EQ(platform::ReplaceResult::cannot_create, platform::replace_file(path, "lost"));
     }
-    set_read_only(path, true);
-    EXPECT_EQ(platform::ReplaceResult::cannot_create, platform::replace_file(path, "lost"));
-    set_read_only(path, false);
     EXPECT_EQ("newer\r\n", read_bytes(path));
 
     EXPECT_EQ(platform::ReplaceResult::cannot_create, platform::replace_file(folder.file("no folder\\list.akt"), "lost"));

@@ -34,6 +34,9 @@ protected:
     // A text file open for reading on the given bytes.
     TextFile& reading(std::string_view bytes)
     {
+        // closed first: on Windows an open text file lets nobody write it
+        if (file.mode() != TextFile::Mode::closed)
+            file.close();
         write_bytes(folder.file("in.txt"), bytes);
         file.assign(folder.file("in.txt"));
         file.open_for_reading();

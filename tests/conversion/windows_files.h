@@ -52,4 +52,19 @@ inline void set_read_only(const std::string& path, bool read_only)
     ::SetFileAttributesW(wide(path).c_str(), read_only ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
 }
 
+// Whether the read-only attribute stops this user writing a file. It does on
+// Windows; wine run by root ignores it, as Linux lets root write any file.
+inline bool read_only_is_enforced(const std::string& folder)
+{
+    const std::string probe = folder + "\\read-only probe";
+    const HANDLE created = ::CreateFileW(wide(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_READONLY, nullptr);
+    if (created == INVALID_HANDLE_VALUE)
+        return false;
+    ::CloseHandle(created);
+    const bool enforced = open_error(probe, GENERIC_WRITE, 0) == ERROR_ACCESS_DENIED;
+    set_read_only(probe, false);
+    ::DeleteFileW(wide(probe).c_str());
+    return enforced;
+}
+
 }  // namespace kelmora::testing
