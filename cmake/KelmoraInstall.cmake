@@ -13,6 +13,8 @@ if(TARGET kelmora)
   if(WIN32)
     # Icon, version information and the manifest (common controls 6, asInvoker).
     target_sources(kelmora PRIVATE "${kelmora_packaging}/windows/kelmora.rc")
+    include(KelmoraQtPlugins)
+    kelmora_import_qt_plugins(kelmora)
     if(MSVC)
       # The manifest comes from the .rc; a second one from the linker would clash.
       target_link_options(kelmora PRIVATE /MANIFEST:NO)

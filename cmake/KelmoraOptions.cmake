@@ -10,3 +10,8 @@ if(KELMORA_SANITIZE)
   target_compile_options(kelmora_sanitizers INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(kelmora_sanitizers INTERFACE -fsanitize=address,undefined)
 endif()
+
+# A Windows build made on Linux runs its programs under wine.
+if(CMAKE_CROSSCOMPILING AND WIN32)
+  include(KelmoraWine)
+endif()

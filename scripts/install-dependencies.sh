@@ -9,6 +9,8 @@ if [[ "${1:-run}" == test ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev locales clang libclang-rt-14-dev)
   # The Debian package checks.
   packages+=(dpkg-dev lintian desktop-file-utils appstream man-db groff-base)
+  # The Windows build and its tests under wine
+  packages+=(g++-mingw-w64-x86-64-posix googletest wine64)
 fi
 
 missing=()

@@ -41,9 +41,11 @@ run_suite() {
 
 run_suite release
 run_suite sanitize
+# The Windows build (MinGW-w64); its tests run under wine.
+run_suite windows
 
 if [[ -x scripts/fuzz.sh ]]; then
-  echo "==> Fuzz targets on their seed corpus"
+  echo "==> Fuzz targets: their corpus, then a fixed number of inputs from a fixed seed"
   if scripts/fuzz.sh smoke; then
     summary+=("fuzz: passed")
   else

@@ -13,10 +13,10 @@ namespace kelmora::cli {
 std::string read_all(const std::string& path);
 std::string read_all(std::FILE* stream, const std::string& name);
 
-// Writes the bytes to a new file beside `path` and renames it over `path`, so
-// that a failure never leaves a partial or truncated file in its place. A path
-// that is a symbolic link is followed: the file it points to is replaced and
-// the link stays.
+// Writes the bytes to a new file beside `path` and puts it in `path`'s place
+// (platform::replace_file), so that a failure never leaves a partial or
+// truncated file there. A path that is a symbolic link is followed: the file
+// it points to is replaced and the link stays.
 // Throws PaneFileError "Unable to create file "<path>"" or "Stream write error".
 void replace_file(const std::string& path, std::string_view bytes);
 

@@ -4,12 +4,9 @@
 #include "command_line.h"
 #include "conversions.h"
 #include "file_bytes.h"
+#include "platform/process.h"
 
-#include <csignal>
 #include <cstdio>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #include <exception>
 #include <string>
 #include <vector>
@@ -57,21 +54,10 @@ int run(const cli::Request& request)
 
 int main(int argc, char** argv)
 {
-#if defined(__GLIBC__)
-    // The passes free and allocate pane-sized buffers again and again; keeping
-    // freed memory in the heap saves the kernel clearing fresh pages each time.
-    mallopt(M_MMAP_MAX, 0);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_TOP_PAD, 64 << 20);
-#endif
-    // Past a file size limit a write then fails like one on a full disk and is
-    // reported, instead of the signal ending the program before it can remove
-    // its private folder and the temporary file beside the output.
-    std::signal(SIGXFSZ, SIG_IGN);
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
-    const cli::ParseResult parsed = cli::parse_arguments(arguments);
+    platform::prepare_command_line_process();
+    const cli::ParseResult parsed = cli::parse_arguments(platform::command_line_arguments(argc, argv));
     if (!parsed.request) {
-        std::fprintf(stderr, "kelmora-convert: %s\n\n%s", parsed.error.c_str(), cli::usage_text);
+        platform::write_to_standard_error("kelmora-convert: " + parsed.error + "\n\n" + cli::usage_text);
         return 2;
     }
     switch (parsed.request->action) {
@@ -87,7 +73,7 @@ int main(int argc, char** argv)
     try {
         return run(*parsed.request);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "kelmora-convert: %s\n", error.what());
+        platform::write_to_standard_error(std::string("kelmora-convert: ") + error.what() + "\n");
         return 1;
     }
 }

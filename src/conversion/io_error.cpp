@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "io_error.h"
 
-#include <cerrno>
 #include <cstdio>
 
 namespace kelmora {
@@ -27,44 +26,6 @@ std::string io_error_message(int code)
     char text[64];
     std::snprintf(text, sizeof text, "Unknown Run-Time error : %3.3d", code);
     return text;
-}
-
-int io_code_from_errno(int errno_value)
-{
-    // Device-level failures get the code of a general device failure (Windows
-    // error 31 + 131), so that no errno collides with a code that has a
-    // message of its own.
-    constexpr int general_failure = 162;
-    switch (errno_value) {
-    case ENOENT: return io_code::file_not_found;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP: return io_code::invalid_filename;
-    case EMFILE:
-    case ENFILE: return io_code::too_many_open_files;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case EEXIST:
-    case ENOTEMPTY:
-    case EBUSY:
-    case ETXTBSY: return io_code::access_denied;
-    case EBADF: return io_code::invalid_file_handle;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG: return io_code::disk_full;
-    case EIO:
-    case ENXIO:
-    case ENODEV:
-    case ESRCH:
-    case EINTR:
-    case ENOTBLK: return general_failure;
-    default: break;
-    }
-    if ((errno_value >= 100 && errno_value <= 106) || errno_value == 15)
-        return general_failure;
-    return errno_value;
 }
 
 IoError::IoError(int code) : std::runtime_error(io_error_message(code)), code_(code) {}

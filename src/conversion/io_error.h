@@ -37,10 +37,6 @@ inline constexpr int invalid_input = 106;
 // codes without a message of their own.
 std::string io_error_message(int code);
 
-// Maps a POSIX errno to the run-time code with the same meaning for a user:
-// missing file 2, missing folder 3, no handles 4, refused access 5, full disk 101.
-int io_code_from_errno(int errno_value);
-
 class IoError : public std::runtime_error {
 public:
     explicit IoError(int code);

@@ -2,45 +2,10 @@
 #include "pane_text.h"
 
 #include "io_error.h"
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/file.h"
 
 namespace kelmora {
 namespace {
-
-class Descriptor {
-public:
-    explicit Descriptor(int value) : value_(value) {}
-    ~Descriptor()
-    {
-        if (value_ >= 0)
-            ::close(value_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return value_; }
-    int release()
-    {
-        const int value = value_;
-        value_ = -1;
-        return value;
-    }
-
-private:
-    int value_;
-};
-
-int open_retrying(const std::string& path, int flags)
-{
-    int descriptor;
-    do {
-        descriptor = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
-    } while (descriptor < 0 && errno == EINTR);
-    return descriptor;
-}
 
 bool has_only_crlf_line_ends(std::string_view text)
 {
@@ -109,23 +74,11 @@ void PaneText::delete_line(std::size_t index)
 
 void write_pane_to_file(const PaneText& pane, const std::string& path)
 {
-    Descriptor file(open_retrying(path, O_WRONLY | O_CREAT | O_TRUNC));
-    if (file.get() < 0)
-        throw PaneFileError::unable_to_create(path);
-    struct stat info {};
-    if (::fstat(file.get(), &info) == 0 && S_ISDIR(info.st_mode))
+    platform::File file;
+    if (file.open(path, platform::FileAccess::write, platform::FileSharing::none) != 0)
         throw PaneFileError::unable_to_create(path);
     const std::string& text = pane.text();
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t written = ::write(file.get(), text.data() + done, text.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            throw PaneFileError::stream_write_error();
-        done += static_cast<std::size_t>(written);
-    }
-    if (::close(file.release()) != 0 && errno != EINTR)
+    if (file.write(text.data(), text.size()) != 0 || file.close() != 0)
         throw PaneFileError::stream_write_error();
 }
 
@@ -149,26 +102,21 @@ std::string with_crlf_line_ends(std::string_view text)
 
 void load_pane_from_file(PaneText& pane, const std::string& path)
 {
-    Descriptor file(open_retrying(path, O_RDONLY));
-    if (file.get() < 0)
-        throw PaneFileError::unable_to_open(path);
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0 || S_ISDIR(info.st_mode))
+    platform::File file;
+    if (file.open(path, platform::FileAccess::read, platform::FileSharing::others_read) != 0)
         throw PaneFileError::unable_to_open(path);
     // Read straight into the text, growing it should the file have grown.
-    std::string bytes(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0) + 1, '\0');
+    std::string bytes(static_cast<std::size_t>(file.size()) + 1, '\0');
     std::size_t filled = 0;
     for (;;) {
         if (filled == bytes.size())
             bytes.resize(bytes.size() * 2);
-        const ssize_t count = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
+        std::size_t count = 0;
+        if (file.read(bytes.data() + filled, bytes.size() - filled, count) != 0)
             throw PaneFileError::unable_to_open(path);
         if (count == 0)
             break;
-        filled += static_cast<std::size_t>(count);
+        filled += count;
     }
     bytes.resize(filled);
     if (has_only_crlf_line_ends(bytes))

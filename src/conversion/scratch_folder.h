@@ -2,7 +2,7 @@
 #pragma once
 // The program's private folder for the conversions' scratch files.
 //
-// Created with owner-only permissions under the system's temporary folder when
+// Created open to this user only under the user's temporary folder when
 // a conversion first needs it, made again when it has disappeared, and removed
 // with its files when the object is destroyed. The conversions never touch a
 // file of the user's, even one with a scratch file's name.
@@ -21,7 +21,8 @@ inline constexpr std::string_view rounded_list = "Vsp.txt";
 
 class ScratchFolder {
 public:
-    // base: the folder to create the private folder in; empty for $TMPDIR or /tmp.
+    // base: the folder to create the private folder in; empty for the user's
+    // temporary folder ($TMPDIR or /tmp, on Windows the folder of GetTempPathW).
     explicit ScratchFolder(std::string base = {});
     ~ScratchFolder();
     ScratchFolder(const ScratchFolder&) = delete;

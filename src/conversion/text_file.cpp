@@ -4,11 +4,7 @@
 #include "number_format.h"
 #include "number_token.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace kelmora {
 namespace {
@@ -16,33 +12,12 @@ namespace {
 constexpr int end_of_file_char = 26;
 constexpr std::size_t max_token_length = 255;
 
-std::string parent_folder(const std::string& path)
+[[noreturn]] void throw_system_error(platform::SystemError error)
 {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
-[[noreturn]] void throw_errno(int errno_value)
-{
-    throw IoError(io_code_from_errno(errno_value));
+    throw IoError(platform::io_code_from_system_error(error));
 }
 
 }  // namespace
-
-int io_code_for_open_failure(int errno_value, const std::string& path)
-{
-    if (errno_value == ENOENT) {
-        struct stat info {};
-        const std::string folder = parent_folder(path);
-        if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-            return io_code::invalid_filename;
-    }
-    return io_code_from_errno(errno_value);
-}
 
 TextFile::TextFile(std::string path) : path_(std::move(path)), assigned_(true) {}
 
@@ -50,16 +25,9 @@ TextFile::~TextFile()
 {
     // A file left open by an error is closed here, so that the next
     // conversion can write it again; its buffered bytes are written if possible.
-    if (mode_ == Mode::writing && filled_ > 0) {
-        std::size_t done = 0;
-        while (done < filled_) {
-            const ssize_t written = ::write(descriptor_, buffer_.data() + done, filled_ - done);
-            if (written <= 0)
-                break;
-            done += static_cast<std::size_t>(written);
-        }
-    }
-    close_descriptor_quietly();
+    if (mode_ == Mode::writing && filled_ > 0)
+        file_.write(buffer_.data(), filled_);
+    close_file_quietly();
 }
 
 void TextFile::assign(std::string path)
@@ -70,34 +38,22 @@ void TextFile::assign(std::string path)
     assigned_ = true;
 }
 
-void TextFile::close_descriptor_quietly() noexcept
+void TextFile::close_file_quietly() noexcept
 {
-    if (descriptor_ >= 0)
-        ::close(descriptor_);
-    descriptor_ = -1;
+    file_.close_quietly();
     mode_ = Mode::closed;
     position_ = filled_ = 0;
     source_exhausted_ = false;
 }
 
-void TextFile::open(int flags)
+void TextFile::open(platform::FileAccess access)
 {
     if (!assigned_)
         throw IoError(io_code::file_not_assigned);
     if (mode_ != Mode::closed)
         close();
-    int descriptor;
-    do {
-        descriptor = ::open(path_.c_str(), flags | O_CLOEXEC, 0666);
-    } while (descriptor < 0 && errno == EINTR);
-    if (descriptor < 0)
-        throw IoError(io_code_for_open_failure(errno, path_));
-    struct stat info {};
-    if (::fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode)) {
-        ::close(descriptor);
-        throw IoError(io_code::access_denied);
-    }
-    descriptor_ = descriptor;
+    if (const auto error = file_.open(path_, access, platform::FileSharing::others_read))
+        throw IoError(platform::io_code_for_path_failure(error, path_));
     buffer_.resize(buffer_size);
     position_ = filled_ = 0;
     source_exhausted_ = false;
@@ -105,13 +61,13 @@ void TextFile::open(int flags)
 
 void TextFile::open_for_reading()
 {
-    open(O_RDONLY);
+    open(platform::FileAccess::read);
     mode_ = Mode::reading;
 }
 
 void TextFile::open_for_writing()
 {
-    open(O_WRONLY | O_CREAT | O_TRUNC);
+    open(platform::FileAccess::write);
     mode_ = Mode::writing;
 }
 
@@ -123,15 +79,14 @@ void TextFile::close()
         try {
             flush();
         } catch (...) {
-            close_descriptor_quietly();
+            close_file_quietly();
             throw;
         }
     }
-    const int descriptor = descriptor_;
-    descriptor_ = -1;
-    close_descriptor_quietly();
-    if (::close(descriptor) != 0 && errno != EINTR)
-        throw_errno(errno);
+    const auto error = file_.close();
+    close_file_quietly();
+    if (error)
+        throw_system_error(error);
 }
 
 void TextFile::erase()
@@ -140,11 +95,10 @@ void TextFile::erase()
         return;
     if (!assigned_)
         throw IoError(io_code::file_not_assigned);
-    struct stat info {};
-    if (::lstat(path_.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+    if (platform::is_folder(path_))
         throw IoError(io_code::file_not_found);
-    if (::unlink(path_.c_str()) != 0)
-        throw IoError(io_code_for_open_failure(errno, path_));
+    if (const auto error = platform::remove_file(path_))
+        throw IoError(platform::io_code_for_path_failure(error, path_));
 }
 
 void TextFile::require_reading()
@@ -169,19 +123,15 @@ bool TextFile::refill()
         return false;
     position_ = 0;
     filled_ = 0;
-    for (;;) {
-        const ssize_t count = ::read(descriptor_, buffer_.data(), buffer_.size());
-        if (count > 0) {
-            filled_ = static_cast<std::size_t>(count);
-            return true;
-        }
-        if (count == 0) {
-            source_exhausted_ = true;
-            return false;
-        }
-        if (errno != EINTR)
-            throw_errno(errno);
+    std::size_t count = 0;
+    if (const auto error = file_.read(buffer_.data(), buffer_.size(), count))
+        throw_system_error(error);
+    if (count == 0) {
+        source_exhausted_ = true;
+        return false;
     }
+    filled_ = count;
+    return true;
 }
 
 int TextFile::peek()
@@ -338,22 +288,10 @@ void TextFile::append_output(std::string_view bytes)
 
 void TextFile::flush()
 {
-    std::size_t done = 0;
-    while (done < filled_) {
-        const ssize_t written = ::write(descriptor_, buffer_.data() + done, filled_ - done);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            filled_ = 0;
-            throw_errno(errno);
-        }
-        if (written == 0) {
-            filled_ = 0;
-            throw IoError(io_code::disk_full);
-        }
-        done += static_cast<std::size_t>(written);
-    }
+    const auto error = file_.write(buffer_.data(), filled_);
     filled_ = 0;
+    if (error)
+        throw_system_error(error);
 }
 
 void TextFile::write_text(std::string_view text, int width)

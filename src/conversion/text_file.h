@@ -7,9 +7,11 @@
 // output in a buffer and writes CR LF line ends. State errors: closing a closed
 // file 103, reading or writing a closed file 103, reading a file open for
 // writing 104, writing a file open for reading 105. System failures carry the
-// codes of io_code_from_errno; malformed numbers 106.
+// codes of platform::io_code_from_system_error; malformed numbers 106. While
+// the file is open other programs may read it but not write it.
 
 #include "io_error.h"
+#include "platform/file.h"
 
 #include <cstdint>
 #include <string>
@@ -61,8 +63,8 @@ private:
 
     void require_reading();
     void require_writing();
-    void open(int flags);
-    void close_descriptor_quietly() noexcept;
+    void open(platform::FileAccess access);
+    void close_file_quietly() noexcept;
     int peek();  // next byte, or -1 at the end of the file
     bool refill();
     void flush();
@@ -73,7 +75,7 @@ private:
     std::string path_;
     bool assigned_ = false;
     Mode mode_ = Mode::closed;
-    int descriptor_ = -1;
+    platform::File file_;
     std::vector<char> buffer_;
     std::size_t position_ = 0;
     std::size_t filled_ = 0;
@@ -81,8 +83,5 @@ private:
     std::string token_;
     std::string scratch_;
 };
-
-// The code for a failed open of `path`: a missing file is 2, a missing folder 3.
-int io_code_for_open_failure(int errno_value, const std::string& path);
 
 }  // namespace kelmora

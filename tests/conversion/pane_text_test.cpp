@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include "windows_files.h"
+#else
 #include <unistd.h>
+#endif
 
 namespace kelmora {
 namespace {
@@ -118,9 +122,14 @@ TEST(PaneFiles, ReportsFilesThatCannotBeCreatedOrOpened)
 
 TEST(PaneFiles, LeavesAReadOnlyFileAsItWas)
 {
+    TempFolder folder;
+#ifdef _WIN32
+    if (!testing::read_only_is_enforced(folder.text()))
+        GTEST_SKIP() << "this user may write read-only files (wine run by root)";
+#else
     if (::geteuid() == 0)
         GTEST_SKIP() << "root may write read-only files";
-    TempFolder folder;
+#endif
     const std::string path = folder.file("ro.txt");
     write_bytes(path, "old");
     std::filesystem::permissions(path, std::filesystem::perms::owner_read);

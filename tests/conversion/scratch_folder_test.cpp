@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 namespace kelmora {
 namespace {
@@ -21,10 +23,12 @@ TEST(ScratchFolder, IsCreatedPrivateOnFirstUseAndRemovedAtTheEnd)
         EXPECT_TRUE(scratch.folder().empty());
         const std::string path = scratch.file("Vsp.txt");
         folder = scratch.folder();
-        EXPECT_EQ(folder + "/Vsp.txt", path);
+        EXPECT_EQ(folder + testing::path_separator + "Vsp.txt", path);
+#ifndef _WIN32
         struct stat info {};
         ASSERT_EQ(0, ::stat(folder.c_str(), &info));
         EXPECT_EQ(0700u, info.st_mode & 0777);
+#endif
         testing::write_bytes(path, "left behind");
     }
     EXPECT_FALSE(testing::exists(folder));
@@ -35,10 +39,10 @@ TEST(ScratchFolder, IsMadeAgainWhenItDisappears)
     testing::TempFolder base;
     ScratchFolder scratch(base.path().string());
     scratch.file("AutoCAD.akt");
-    std::filesystem::remove_all(scratch.folder());
+    std::filesystem::remove_all(testing::native_path(scratch.folder()));
     const std::string path = scratch.file("AutoCAD.akt");
     EXPECT_TRUE(testing::exists(scratch.folder()));
-    EXPECT_EQ(scratch.folder() + "/AutoCAD.akt", path);
+    EXPECT_EQ(scratch.folder() + testing::path_separator + "AutoCAD.akt", path);
 }
 
 TEST(ScratchFolder, ReportsAFolderThatCannotBeMade)

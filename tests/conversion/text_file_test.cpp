@@ -8,8 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace kelmora {
 namespace {
@@ -33,6 +34,9 @@ protected:
     // A text file open for reading on the given bytes.
     TextFile& reading(std::string_view bytes)
     {
+        // closed first: on Windows an open text file lets nobody write it
+        if (file.mode() != TextFile::Mode::closed)
+            file.close();
         write_bytes(folder.file("in.txt"), bytes);
         file.assign(folder.file("in.txt"));
         file.open_for_reading();
@@ -226,17 +230,20 @@ TEST_F(TextFileTest, ReportsSystemErrorsWithTheirCodes)
     EXPECT_EQ(io_code::invalid_filename, code_of([&] { file.open_for_reading(); }));
     EXPECT_EQ(io_code::invalid_filename, code_of([&] { file.open_for_writing(); }));
 
-    std::filesystem::create_directory(folder.path() / "a folder");
+    std::filesystem::create_directory(testing::native_path(folder.file("a folder")));
     file.assign(folder.file("a folder"));
     EXPECT_EQ(io_code::file_not_found, code_of([&] { file.erase(); }));
     EXPECT_EQ(io_code::access_denied, code_of([&] { file.open_for_writing(); }));
     EXPECT_EQ(io_code::access_denied, code_of([&] { file.open_for_reading(); }));
 
+#ifndef _WIN32
+    // A folder's read-only attribute does not stop new files on Windows.
     if (::geteuid() != 0) {
         std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         file.assign(folder.file("new.txt"));
         EXPECT_EQ(io_code::access_denied, code_of([&] { file.open_for_writing(); }));
     }
+#endif
 }
 
 TEST(IoErrorMessages, NameEveryCode)
@@ -258,23 +265,27 @@ TEST(IoErrorMessages, NameEveryCode)
     }
 }
 
+#ifndef _WIN32
+// The Windows numbers have their own table (platform_windows_test.cpp).
 TEST(IoErrorMessages, MapSystemErrorsToTheCodesUsersKnow)
 {
-    EXPECT_EQ(2, io_code_from_errno(ENOENT));
-    EXPECT_EQ(3, io_code_from_errno(ENOTDIR));
-    EXPECT_EQ(4, io_code_from_errno(EMFILE));
-    EXPECT_EQ(5, io_code_from_errno(EACCES));
-    EXPECT_EQ(5, io_code_from_errno(EROFS));
-    EXPECT_EQ(101, io_code_from_errno(ENOSPC));
-    EXPECT_EQ(101, io_code_from_errno(EFBIG));
+    using platform::io_code_from_system_error;
+    EXPECT_EQ(2, io_code_from_system_error(ENOENT));
+    EXPECT_EQ(3, io_code_from_system_error(ENOTDIR));
+    EXPECT_EQ(4, io_code_from_system_error(EMFILE));
+    EXPECT_EQ(5, io_code_from_system_error(EACCES));
+    EXPECT_EQ(5, io_code_from_system_error(EROFS));
+    EXPECT_EQ(101, io_code_from_system_error(ENOSPC));
+    EXPECT_EQ(101, io_code_from_system_error(EFBIG));
     // no system error is mistaken for one of the program's own codes
     for (int errno_value = 1; errno_value < 200; ++errno_value) {
-        const int code = io_code_from_errno(errno_value);
+        const int code = io_code_from_system_error(errno_value);
         if (code >= 100 && code <= 106) {
             EXPECT_EQ(101, code) << errno_value;
         }
     }
 }
+#endif
 
 }  // namespace
 }  // namespace kelmora

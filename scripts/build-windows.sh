@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds Kelmora for 64-bit Windows with MinGW-w64: a static Qt 6 from Debian's
+# qt6-base source package (built once, cached outside the clone), then
+# kelmora.exe and kelmora-convert.exe; runs the window tests under wine on the
+# offscreen platform and packs kelmora-<version>-win64.zip.
+# Usage: build-windows.sh [--qt-only]
+#   --qt-only   stop once the static Qt is built and installed
+# The first run takes about an hour on two cores (the Qt build).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source_dir=$PWD
+
+cache_dir=${KELMORA_QT_MINGW_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kelmora/qt6-mingw}
+qt_prefix=$cache_dir/install
+jobs=${KELMORA_JOBS:-2}
+qt_only=false
+[[ "${1:-}" == --qt-only ]] && qt_only=true
+
+as_root() {
+  if [[ $(id -u) -eq 0 ]]; then "$@"; else sudo "$@"; fi
+}
+
+install_missing() {
+  local missing=() package
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+  done
+  if ((${#missing[@]} > 0)); then
+    echo "Installing: ${missing[*]}"
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
+
+# apt-get source needs deb-src entries for the archive this machine already
+# uses; add them beside the existing deb822 sources when there are none.
+ensure_source_entries() {
+  local sources=/etc/apt/sources.list.d/debian.sources
+  if grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    return
+  fi
+  [[ -f $sources ]] || { echo "no deb-src entry and no $sources to copy one from" >&2; exit 1; }
+  echo "Adding deb-src entries for the archive in $sources"
+  sed -E 's/^Types:.*/Types: deb-src/' "$sources" | as_root tee /etc/apt/sources.list.d/kelmora-deb-src.sources >/dev/null
+  as_root apt-get update -qq
+}
+
+# Qt remembers its toolchain file and hands it on to every project configured
+# with its qt-cmake; keep that file beside the cache, so that the installed Qt
+# does not depend on this clone, and up to date with it.
+refresh_toolchain() {
+  mkdir -p "$cache_dir/toolchain"
+  cp cmake/toolchains/mingw-w64-x86_64.cmake "$cache_dir/toolchain/"
+}
+
+build_static_qt() {
+  refresh_toolchain
+  if [[ -f $qt_prefix/.kelmora-complete && -x $qt_prefix/bin/qt-cmake ]]; then
+    echo "Static Qt for MinGW-w64 already built: $qt_prefix"
+    return
+  fi
+  install_missing dpkg-dev g++-mingw-w64-x86-64-posix cmake ninja-build qt6-base-dev qt6-base-dev-tools
+  ensure_source_entries
+
+  mkdir -p "$cache_dir/source"
+  local qt_source
+  qt_source=$(find "$cache_dir/source" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
+  if [[ -z $qt_source ]]; then
+    (cd "$cache_dir/source" && apt-get source qt6-base)
+    qt_source=$(find "$cache_dir/source" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
+  fi
+
+  local qt_build=$cache_dir/build
+  nice -n 19 cmake -S "$qt_source" -B "$qt_build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$cache_dir/toolchain/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$qt_prefix" \
+    -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DBUILD_SHARED_LIBS=OFF \
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_doubleconversion=OFF \
+    -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF -DFEATURE_system_libpng=OFF \
+    -DFEATURE_system_jpeg=OFF -DFEATURE_jpeg=ON -DFEATURE_png=ON -DFEATURE_freetype=ON \
+    -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_opengl=OFF \
+    -DFEATURE_xml=OFF -DFEATURE_concurrent=OFF -DFEATURE_printsupport=OFF \
+    -DFEATURE_tabletevent=OFF -DFEATURE_dynamicgl=OFF -DFEATURE_direct2d=OFF
+  nice -n 19 cmake --build "$qt_build" --parallel "$jobs"
+  nice -n 19 cmake --install "$qt_build"
+  touch "$qt_prefix/.kelmora-complete"
+  echo "Static Qt for MinGW-w64 installed: $qt_prefix"
+}
+
+build_kelmora() {
+  install_missing g++-mingw-w64-x86-64-posix googletest wine64 zip
+  nice -n 10 "$qt_prefix/bin/qt-cmake" -S "$source_dir" -B "$build_dir" -G Ninja \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DKELMORA_BUILD_GUI=ON -DKELMORA_BUILD_TESTS=ON -DKELMORA_BUILD_BENCHMARKS=OFF
+  nice -n 10 cmake --build "$build_dir" --parallel "$jobs"
+}
+
+# Every test of the build under wine: the core and kelmora-convert as in the
+# windows preset, and the windows on the offscreen platform.
+run_tests() {
+  QT_QPA_PLATFORM=offscreen ctest --test-dir "$build_dir" --output-on-failure
+}
+
+pack() {
+  local version package staging
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
+  package=kelmora-$version-win64
+  staging=$build_dir/package/$package
+  rm -rf "$build_dir/package"
+  mkdir -p "$staging"
+  cp "$build_dir/src/app/kelmora.exe" "$build_dir/src/cli/kelmora-convert.exe" "$staging/"
+  x86_64-w64-mingw32-strip "$staging/kelmora.exe" "$staging/kelmora-convert.exe"
+  cp LICENSE "$staging/LICENSE.txt"
+  rm -f "$build_dir/$package.zip"
+  (cd "$build_dir/package" && zip -q -r "../$package.zip" "$package")
+  echo "Packed: $build_dir/$package.zip"
+}
+
+build_dir=${KELMORA_WINDOWS_BUILD_DIR:-$source_dir/build/windows-gui}
+build_static_qt
+if $qt_only; then
+  exit 0
+fi
+build_kelmora
+run_tests
+pack

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A file opened by name, and deleting one. Paths are UTF-8; Windows gets them
+// as UTF-16, so any name a user can type works.
+//
+// Sharing says what other programs may do while the file is open here: read
+// it (text files, loading a pane) or nothing at all (writing a pane to a
+// file). Windows enforces it through the share mode; POSIX has no share modes,
+// there it is a statement of intent only.
+
+#include "platform/system_error.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace kelmora::platform {
+
+enum class FileAccess { read, write };
+enum class FileSharing { others_read, none };
+
+class File {
+public:
+    File() = default;
+    ~File() { close_quietly(); }
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    // Opens an existing file for reading, or creates or empties one for
+    // writing. A folder is refused as access denied (I/O code 5).
+    SystemError open(const std::string& path, FileAccess access, FileSharing sharing);
+    bool is_open() const { return handle_ != invalid_handle; }
+
+    // Reads up to `size` bytes; `count` is 0 at the end of the file.
+    SystemError read(char* data, std::size_t size, std::size_t& count);
+    // Writes all the bytes. When the system takes none of them the error is
+    // that of a full disk.
+    SystemError write(const char* data, std::size_t size);
+    // Sends what was written through to the disk.
+    SystemError flush_to_disk();
+    // The file's size now, 0 when the system cannot tell.
+    std::uint64_t size() const;
+
+    SystemError close();
+    void close_quietly() noexcept;
+
+private:
+    static constexpr std::intptr_t invalid_handle = -1;
+    std::intptr_t handle_ = invalid_handle;  // a descriptor or a HANDLE
+};
+
+// Whether the path names a folder (a link to one is not followed).
+bool is_folder(const std::string& path);
+
+// Deletes the file of that name.
+SystemError remove_file(const std::string& path);
+
+}  // namespace kelmora::platform

@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kelmora::platform {
+
+SystemError File::open(const std::string& path, FileAccess access, FileSharing)
+{
+    close_quietly();
+    const int flags = access == FileAccess::read ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
+    int descriptor;
+    do {
+        descriptor = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0)
+        return errno;
+    struct stat info {};
+    if (::fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(descriptor);
+        return EISDIR;
+    }
+    handle_ = descriptor;
+    return 0;
+}
+
+SystemError File::read(char* data, std::size_t size, std::size_t& count)
+{
+    count = 0;
+    for (;;) {
+        const ssize_t done = ::read(static_cast<int>(handle_), data, size);
+        if (done >= 0) {
+            count = static_cast<std::size_t>(done);
+            return 0;
+        }
+        if (errno != EINTR)
+            return errno;
+    }
+}
+
+SystemError File::write(const char* data, std::size_t size)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t written = ::write(static_cast<int>(handle_), data + done, size - done);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (written == 0)
+            return ENOSPC;
+        done += static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
+SystemError File::flush_to_disk()
+{
+    // Pipes and special files cannot be synchronised; there is nothing to send.
+    if (::fsync(static_cast<int>(handle_)) != 0 && errno != EINVAL)
+        return errno;
+    return 0;
+}
+
+std::uint64_t File::size() const
+{
+    struct stat info {};
+    if (::fstat(static_cast<int>(handle_), &info) != 0 || info.st_size < 0)
+        return 0;
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+SystemError File::close()
+{
+    const int descriptor = static_cast<int>(handle_);
+    handle_ = invalid_handle;
+    // After EINTR the descriptor is closed all the same on Linux.
+    if (::close(descriptor) != 0 && errno != EINTR)
+        return errno;
+    return 0;
+}
+
+void File::close_quietly() noexcept
+{
+    if (is_open())
+        ::close(static_cast<int>(handle_));
+    handle_ = invalid_handle;
+}
+
+bool is_folder(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+SystemError remove_file(const std::string& path)
+{
+    return ::unlink(path.c_str()) == 0 ? 0 : errno;
+}
+
+}  // namespace kelmora::platform

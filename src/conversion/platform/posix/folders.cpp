@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/folders.h"
+
+#include <cstdlib>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace kelmora::platform {
+
+std::string temporary_folder()
+{
+    const char* temp = std::getenv("TMPDIR");
+    return (temp != nullptr && *temp != '\0') ? temp : "/tmp";
+}
+
+std::string create_private_folder(const std::string& base, std::string_view prefix)
+{
+    std::string pattern = base + '/';
+    pattern += prefix;
+    pattern += "XXXXXX";
+    std::vector<char> writable(pattern.begin(), pattern.end());
+    writable.push_back('\0');
+    if (::mkdtemp(writable.data()) == nullptr)
+        return {};
+    return writable.data();
+}
+
+bool is_private_folder(const std::string& path)
+{
+    struct stat info {};
+    return !path.empty() && ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)
+           && info.st_uid == ::geteuid() && (info.st_mode & 0077) == 0;
+}
+
+void remove_folder_with_files(const std::string& path) noexcept
+{
+    if (DIR* listing = ::opendir(path.c_str())) {
+        while (const dirent* entry = ::readdir(listing)) {
+            const std::string name = entry->d_name;
+            if (name == "." || name == "..")
+                continue;
+            ::unlink((path + '/' + name).c_str());
+        }
+        ::closedir(listing);
+    }
+    ::rmdir(path.c_str());
+}
+
+std::string path_in_folder(const std::string& folder, std::string_view name)
+{
+    std::string path = folder;
+    path += '/';
+    path += name;
+    return path;
+}
+
+}  // namespace kelmora::platform

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What a command-line program needs from the system: its arguments, its
+// standard streams as plain bytes, and messages a console can show.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelmora::platform {
+
+// Sets up the process for a program that converts large inputs between its
+// standard streams and files: standard input and output carry bytes unchanged
+// (Windows would otherwise turn every LF into CR LF), a file size limit makes
+// a write fail instead of ending the program, and on glibc freed buffers stay
+// in the heap for the next pass.
+void prepare_command_line_process();
+
+// The arguments after the program name, as UTF-8: argv on POSIX, the UTF-16
+// command line on Windows.
+std::vector<std::string> command_line_arguments(int argc, char** argv);
+
+// Writes UTF-8 text to standard error: as UTF-16 to a Windows console, so
+// that it shows every letter, and as the bytes themselves everywhere else.
+void write_to_standard_error(std::string_view text);
+
+}  // namespace kelmora::platform

@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/file.h"
+
+#include "platform/win32/utf16.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+namespace kelmora::platform {
+namespace {
+
+// ReadFile and WriteFile take at most a DWORD of bytes at a time.
+constexpr std::size_t largest_transfer = 1u << 30;
+
+HANDLE native(std::intptr_t handle)
+{
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+}  // namespace
+
+SystemError File::open(const std::string& path, FileAccess access, FileSharing sharing)
+{
+    close_quietly();
+    const auto wide = utf16_from_utf8(path);
+    if (!wide)
+        return ERROR_INVALID_NAME;
+    const DWORD desired = access == FileAccess::read ? GENERIC_READ : GENERIC_WRITE;
+    const DWORD share = sharing == FileSharing::others_read ? FILE_SHARE_READ : 0;
+    const DWORD disposition = access == FileAccess::read ? OPEN_EXISTING : CREATE_ALWAYS;
+    const HANDLE handle = ::CreateFileW(wide->c_str(), desired, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return static_cast<SystemError>(::GetLastError());
+    BY_HANDLE_FILE_INFORMATION info {};
+    if (::GetFileInformationByHandle(handle, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        ::CloseHandle(handle);
+        return ERROR_ACCESS_DENIED;
+    }
+    handle_ = reinterpret_cast<std::intptr_t>(handle);
+    return 0;
+}
+
+SystemError File::read(char* data, std::size_t size, std::size_t& count)
+{
+    DWORD done = 0;
+    count = 0;
+    if (!::ReadFile(native(handle_), data, static_cast<DWORD>(std::min(size, largest_transfer)), &done, nullptr)) {
+        const DWORD error = ::GetLastError();
+        // The writing end of a pipe was closed: the end of the input.
+        return error == ERROR_BROKEN_PIPE ? 0 : static_cast<SystemError>(error);
+    }
+    count = done;
+    return 0;
+}
+
+SystemError File::write(const char* data, std::size_t size)
+{
+    while (size > 0) {
+        DWORD written = 0;
+        if (!::WriteFile(native(handle_), data, static_cast<DWORD>(std::min(size, largest_transfer)), &written, nullptr))
+            return static_cast<SystemError>(::GetLastError());
+        if (written == 0)
+            return ERROR_DISK_FULL;
+        data += written;
+        size -= written;
+    }
+    return 0;
+}
+
+SystemError File::flush_to_disk()
+{
+    return ::FlushFileBuffers(native(handle_)) ? 0 : static_cast<SystemError>(::GetLastError());
+}
+
+std::uint64_t File::size() const
+{
+    LARGE_INTEGER size {};
+    if (!::GetFileSizeEx(native(handle_), &size) || size.QuadPart < 0)
+        return 0;
+    return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+SystemError File::close()
+{
+    const HANDLE handle = native(handle_);
+    handle_ = invalid_handle;
+    return ::CloseHandle(handle) ? 0 : static_cast<SystemError>(::GetLastError());
+}
+
+void File::close_quietly() noexcept
+{
+    if (is_open())
+        ::CloseHandle(native(handle_));
+    handle_ = invalid_handle;
+}
+
+bool is_folder(const std::string& path)
+{
+    const auto wide = utf16_from_utf8(path);
+    if (!wide)
+        return false;
+    const DWORD attributes = ::GetFileAttributesW(wide->c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
+           && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+}
+
+SystemError remove_file(const std::string& path)
+{
+    const auto wide = utf16_from_utf8(path);
+    if (!wide)
+        return ERROR_INVALID_NAME;
+    return ::DeleteFileW(wide->c_str()) ? 0 : static_cast<SystemError>(::GetLastError());
+}
+
+}  // namespace kelmora::platform

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/folders.h"
+
+#include "platform/file.h"
+#include "platform/win32/utf16.h"
+
+#include <windows.h>
+
+#include <random>
+
+namespace kelmora::platform {
+
+std::string temporary_folder()
+{
+    wchar_t buffer[MAX_PATH + 1];
+    const DWORD length = ::GetTempPathW(MAX_PATH + 1, buffer);
+    if (length == 0 || length > MAX_PATH)
+        return ".";
+    std::wstring_view folder(buffer, length);
+    while (folder.size() > 1 && (folder.back() == L'\\' || folder.back() == L'/') && folder[folder.size() - 2] != L':')
+        folder.remove_suffix(1);
+    return utf8_from_utf16(folder);
+}
+
+std::string create_private_folder(const std::string& base, std::string_view prefix)
+{
+    // The user's temporary folder is the user's own; a new folder in it
+    // inherits that. The random name only has to differ from the others.
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device source;
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof letters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name(prefix);
+        for (int i = 0; i < 6; ++i)
+            name += letters[pick(source)];
+        const std::string path = path_in_folder(base, name);
+        const auto wide = utf16_from_utf8(path);
+        if (!wide)
+            return {};
+        if (::CreateDirectoryW(wide->c_str(), nullptr))
+            return path;
+        if (::GetLastError() != ERROR_ALREADY_EXISTS)
+            return {};
+    }
+    return {};
+}
+
+bool is_private_folder(const std::string& path)
+{
+    return !path.empty() && is_folder(path);
+}
+
+void remove_folder_with_files(const std::string& path) noexcept
+{
+    const auto folder = utf16_from_utf8(path);
+    if (!folder)
+        return;
+    WIN32_FIND_DATAW entry;
+    const HANDLE listing = ::FindFirstFileW((*folder + L"\\*").c_str(), &entry);
+    if (listing != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring_view name = entry.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            const std::wstring file = *folder + L"\\" + entry.cFileName;
+            if ((entry.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0)
+                ::SetFileAttributesW(file.c_str(), entry.dwFileAttributes & ~FILE_ATTRIBUTE_READONLY);
+            ::DeleteFileW(file.c_str());
+        } while (::FindNextFileW(listing, &entry));
+        ::FindClose(listing);
+    }
+    ::RemoveDirectoryW(folder->c_str());
+}
+
+std::string path_in_folder(const std::string& folder, std::string_view name)
+{
+    std::string path = folder;
+    if (!path.empty() && path.back() != '\\' && path.back() != '/')
+        path += '\\';
+    path += name;
+    return path;
+}
+
+}  // namespace kelmora::platform

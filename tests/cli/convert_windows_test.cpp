@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// kelmora-convert.exe run as a Windows user or script runs it: file names
+// from the UTF-16 command line, lists through files and pipes byte for byte,
+// and the errors a user meets with files on Windows.
+
+#include "sample_source.h"
+#include "temp_folder.h"
+#include "windows_files.h"
+#include "windows_process.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <algorithm>
+
+namespace kelmora {
+namespace {
+
+using testing::HeldFile;
+using testing::ProcessOutcome;
+using testing::read_bytes;
+using testing::set_read_only;
+using testing::wide;
+using testing::write_bytes;
+
+// The MapCad, numbered text and spreadsheet lists of the eight sample lines.
+constexpr std::string_view mapcad_list =
+    "  \r\n"
+    "  \r\n"
+    "  580841.651  2252858.775\r\n"
+    "  581058.699  2253078.334\r\n"
+    "  581083.881  2253399.874\r\n"
+    "  581145.039  2253731.012\r\n"
+    "  581111.462  2254033.355\r\n"
+    "  580929.19  2254200.124\r\n"
+    "  580659.379  2254310.504\r\n"
+    "  580338.005  2254258.913\r\n";
+
+constexpr std::string_view numbered_list =
+    "       8\r\n"
+    "       1    580841.651   2252858.775     0.000\r\n"
+    "       2    581058.699   2253078.334     0.000\r\n"
+    "       3    581083.881   2253399.874     0.000\r\n"
+    "       4    581145.039   2253731.012     0.000\r\n"
+    "       5    581111.462   2254033.355     0.000\r\n"
+    "       6    580929.190   2254200.124     0.000\r\n"
+    "       7    580659.379   2254310.504     0.000\r\n"
+    "       8    580338.005   2254258.913     0.000\r\n";
+
+constexpr std::string_view spreadsheet_list =
+    "       8\r\n"
+    "       1 ;   580841.651 ;  2252858.775 ;    0.000\r\n"
+    "       2 ;   581058.699 ;  2253078.334 ;    0.000\r\n"
+    "       3 ;   581083.881 ;  2253399.874 ;    0.000\r\n"
+    "       4 ;   581145.039 ;  2253731.012 ;    0.000\r\n"
+    "       5 ;   581111.462 ;  2254033.355 ;    0.000\r\n"
+    "       6 ;   580929.190 ;  2254200.124 ;    0.000\r\n"
+    "       7 ;   580659.379 ;  2254310.504 ;    0.000\r\n"
+    "       8 ;   580338.005 ;  2254258.913 ;    0.000\r\n";
+
+// The build passes a path of the build machine; under wine its root is drive Z:.
+std::string windows_path(std::string path)
+{
+    if (path.starts_with('/'))
+        path.insert(0, "Z:");
+    for (char& c : path) {
+        if (c == '/')
+            c = '\\';
+    }
+    return path;
+}
+
+class ConvertOnWindows : public ::testing::Test {
+protected:
+    ProcessOutcome run(const std::vector<std::string>& arguments, std::string_view input = {})
+    {
+        return testing::run_process(windows_path(KELMORA_CONVERT_PATH), arguments, input,
+                                    {{"TMP", temp}, {"TEMP", temp}});
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(::CreateDirectoryW(wide(temp).c_str(), nullptr));
+        write_bytes(sample, testing::sample_source().text());
+    }
+
+    void TearDown() override
+    {
+        // every run removes its private scratch folder from the temporary folder
+        EXPECT_TRUE(std::filesystem::is_empty(testing::native_path(temp)));
+    }
+
+    testing::TempFolder folder;
+    const std::string temp = folder.file("temp");
+    const std::string sample = folder.file("вершины.txt");
+};
+
+TEST_F(ConvertOnWindows, WritesTheWorkedExamplesThroughFilesAndPipes)
+{
+    const struct {
+        const char* kind;
+        std::string_view list;
+    } cases[] = {
+        {"akt", mapcad_list},
+        {"clip", mapcad_list.substr(8)},
+        {"txt", numbered_list},
+        {"csv", spreadsheet_list},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::string output = folder.file(std::string("список.") + c.kind);
+        ProcessOutcome outcome = run({c.kind, sample, "-o", output});
+        EXPECT_EQ(0, outcome.status) << outcome.err;
+        EXPECT_EQ("", outcome.out);
+        EXPECT_EQ(c.list, read_bytes(output));
+
+        outcome = run({c.kind}, testing::sample_source().text());
+        EXPECT_EQ(0, outcome.status) << outcome.err;
+        EXPECT_EQ(c.list, outcome.out);
+        EXPECT_EQ("", outcome.err);
+
+        outcome = run({c.kind, "-", "-o", output}, testing::sample_source().text());
+        EXPECT_EQ(0, outcome.status) << outcome.err;
+        EXPECT_EQ(c.list, read_bytes(output));
+    }
+}
+
+TEST_F(ConvertOnWindows, PassesAByte26AndLoneLineEndsOfStandardInputUnchanged)
+{
+    // In text mode the C library would stop at the byte 26 and turn LF into CR LF.
+    const std::string source = testing::vertex_line("1", "2") + "\n" + testing::vertex_line("3", "4") + "\r\x1A"
+                               + testing::vertex_line("5", "6") + "\r\n";
+    const ProcessOutcome outcome = run({"akt"}, source);
+    EXPECT_EQ(0, outcome.status) << outcome.err;
+    EXPECT_EQ("  \r\n  \r\n  2  1\r\n  4  3\r\n", outcome.out);
+}
+
+TEST_F(ConvertOnWindows, ReportsFilesItCannotUseAndLeavesThemAlone)
+{
+    const std::string held = folder.file("открыт.akt");
+    const std::string missing_folder = folder.file("нет папки\\список.akt");
+    write_bytes(held, "the user's list");
+    ProcessOutcome outcome;
+
+    {
+        // another program holds the output open without letting others write
+        const HeldFile other(held, GENERIC_READ, FILE_SHARE_READ);
+        outcome = run({"txt", sample, "-o", held});
+        EXPECT_EQ(1, outcome.status);
+        EXPECT_EQ("kelmora-convert: Unable to create file \"" + held + "\"\n", outcome.err);
+    }
+    EXPECT_EQ("the user's list", read_bytes(held));
+
+    outcome = run({"csv", sample, "-o", missing_folder});
+    EXPECT_EQ(1, outcome.status);
+    EXPECT_EQ("kelmora-convert: Unable to create file \"" + missing_folder + "\"\n", outcome.err);
+
+    outcome = run({"csv", folder.file("нет папки\\вершины.txt")});
+    EXPECT_EQ(1, outcome.status);
+    EXPECT_EQ("kelmora-convert: Unable to open file \"" + folder.file("нет папки\\вершины.txt") + "\"\n", outcome.err);
+    EXPECT_EQ("", outcome.out);
+
+    {
+        // another program is writing the input
+        const HeldFile other(sample, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+        outcome = run({"akt", sample});
+        EXPECT_EQ(1, outcome.status);
+        EXPECT_EQ("kelmora-convert: Unable to open file \"" + sample + "\"\n", outcome.err);
+    }
+
+    // no temporary file is left beside the outputs
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        names.push_back(reinterpret_cast<const char*>(entry.path().filename().u8string().c_str()));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ((std::vector<std::string>{"temp", "вершины.txt", "открыт.akt"}), names);
+}
+
+TEST_F(ConvertOnWindows, LeavesAReadOnlyOutputAlone)
+{
+    if (!testing::read_only_is_enforced(folder.text()))
+        GTEST_SKIP() << "this user may write read-only files (wine run by root)";
+    const std::string read_only = folder.file("только чтение.akt");
+    write_bytes(read_only, "the user's list");
+    set_read_only(read_only, true);
+    const ProcessOutcome outcome = run({"akt", sample, "-o", read_only});
+    EXPECT_EQ(1, outcome.status);
+    EXPECT_EQ("kelmora-convert: Unable to create file \"" + read_only + "\"\n", outcome.err);
+    set_read_only(read_only, false);
+    EXPECT_EQ("the user's list", read_bytes(read_only));
+}
+
+TEST_F(ConvertOnWindows, AnInvalidSourceWritesNothing)
+{
+    const std::string output = folder.file("список.akt");
+    const ProcessOutcome outcome = run({"akt", "-o", output}, "Команда: _list\r\n");
+    EXPECT_EQ(1, outcome.status);
+    EXPECT_EQ("kelmora-convert: Invalid input\n", outcome.err);
+    EXPECT_FALSE(testing::exists(output));
+}
+
+TEST(WindowsCommandLine, QuotesArgumentsAsTheSystemSplitsThem)
+{
+    const std::vector<std::wstring> arguments{L"akt", L"C:\\Мои файлы\\list.txt", L"a \"b\"", L"end\\", L""};
+    int count = 0;
+    wchar_t** split = ::CommandLineToArgvW(testing::command_line_of(arguments).c_str(), &count);
+    ASSERT_NE(nullptr, split);
+    EXPECT_EQ(arguments, std::vector<std::wstring>(split, split + count));
+    ::LocalFree(split);
+}
+
+}  // namespace
+}  // namespace kelmora

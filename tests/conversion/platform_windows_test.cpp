@@ -1,0 +1,277 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Windows side of the platform layer: UTF-16 names, share modes, the
+// temporary folder, replacing a file, and the error numbers with their codes.
+
+#include "conversions.h"
+#include "io_error.h"
+#include "pane_text.h"
+#include "platform/folders.h"
+#include "platform/replace_file.h"
+#include "platform/system_error.h"
+#include "sample_source.h"
+#include "scratch_folder.h"
+#include "text_file.h"
+
+#include "temp_folder.h"
+#include "windows_files.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace kelmora {
+namespace {
+
+using testing::HeldFile;
+using testing::TempFolder;
+using testing::open_error;
+using testing::read_bytes;
+using testing::set_read_only;
+using testing::wide;
+using testing::write_bytes;
+
+constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+int code_of(auto&& operation)
+{
+    try {
+        operation();
+    } catch (const IoError& error) {
+        return error.code();
+    }
+    return 0;
+}
+
+std::string message_of(auto&& operation)
+{
+    try {
+        operation();
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return {};
+}
+
+std::vector<std::wstring> names_in(const std::string& folder)
+{
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW entry;
+    const HANDLE listing = ::FindFirstFileW((wide(folder) + L"\\*").c_str(), &entry);
+    if (listing == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        const std::wstring name = entry.cFileName;
+        if (name != L"." && name != L"..")
+            names.push_back(name);
+    } while (::FindNextFileW(listing, &entry));
+    ::FindClose(listing);
+    return names;
+}
+
+bool folder_exists(const std::string& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(wide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+TEST(WindowsSystemErrors, MapToTheCodesOfTheTextFileRules)
+{
+    const struct {
+        int error;
+        int code;
+    } cases[] = {
+        {2, 2},      // ERROR_FILE_NOT_FOUND
+        {3, 3},      // ERROR_PATH_NOT_FOUND
+        {4, 4},      // ERROR_TOO_MANY_OPEN_FILES
+        {5, 5},      // ERROR_ACCESS_DENIED
+        {6, 6},      // ERROR_INVALID_HANDLE
+        {15, 15},    // ERROR_INVALID_DRIVE
+        {32, 5},     // ERROR_SHARING_VIOLATION
+        {112, 101},  // ERROR_DISK_FULL
+        {145, 5},    // ERROR_DIR_NOT_EMPTY
+        {183, 5},    // ERROR_ALREADY_EXISTS
+        {18, 18},    {33, 33}, {80, 80}, {123, 123},
+    };
+    for (const auto& [error, code] : cases)
+        EXPECT_EQ(code, platform::io_code_from_system_error(error)) << error;
+    // ERROR_WRITE_PROTECT (19) to ERROR_GEN_FAILURE (31), the device errors
+    for (int error = 19; error <= 31; ++error)
+        EXPECT_EQ(error + 131, platform::io_code_from_system_error(error)) << error;
+    EXPECT_EQ("Unknown Run-Time error : 150", io_error_message(platform::io_code_from_system_error(19)));
+}
+
+TEST(WindowsSystemErrors, ComeFromTheSystemWithTheirNumbers)
+{
+    TempFolder folder;
+    const std::string missing = folder.file("missing.txt");
+    const std::string in_missing_folder = folder.file("no folder\\list.txt");
+    const std::string held = folder.file("held.txt");
+    write_bytes(held, "kept");
+
+    platform::File file;
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, file.open(missing, platform::FileAccess::read, platform::FileSharing::others_read));
+    EXPECT_EQ(ERROR_PATH_NOT_FOUND, file.open(in_missing_folder, platform::FileAccess::write, platform::FileSharing::others_read));
+    {
+        const HeldFile other(held, GENERIC_READ, 0);
+        EXPECT_EQ(ERROR_SHARING_VIOLATION, file.open(held, platform::FileAccess::write, platform::FileSharing::others_read));
+    }
+
+    TextFile text(missing);
+    EXPECT_EQ(2, code_of([&] { text.open_for_reading(); }));
+    EXPECT_EQ(2, code_of([&] { text.erase(); }));
+    text.assign(in_missing_folder);
+    EXPECT_EQ(3, code_of([&] { text.open_for_reading(); }));
+    EXPECT_EQ(3, code_of([&] { text.open_for_writing(); }));
+    EXPECT_EQ(3, code_of([&] { text.erase(); }));
+}
+
+TEST(WindowsSystemErrors, AReadOnlyFileIsAccessDenied)
+{
+    TempFolder folder;
+    if (!testing::read_only_is_enforced(folder.text()))
+        GTEST_SKIP() << "this user may write read-only files (wine run by root)";
+    const std::string path = folder.file("read-only.txt");
+    write_bytes(path, "kept");
+    set_read_only(path, true);
+    platform::File file;
+    EXPECT_EQ(ERROR_ACCESS_DENIED, file.open(path, platform::FileAccess::write, platform::FileSharing::others_read));
+    TextFile text(path);
+    EXPECT_EQ(5, code_of([&] { text.open_for_writing(); }));
+    EXPECT_EQ(5, code_of([&] { text.erase(); }));
+    EXPECT_EQ("Unable to create file \"" + path + "\"", message_of([&] { write_pane_to_file(PaneText("new"), path); }));
+    EXPECT_EQ(platform::ReplaceResult::cannot_create, platform::replace_file(path, "lost"));
+    text.open_for_reading();  // reading it is allowed
+    EXPECT_EQ("kept", text.read_line());
+    text.close();
+    set_read_only(path, false);
+    EXPECT_EQ("kept", read_bytes(path));
+}
+
+TEST(WindowsShareModes, AnOpenTextFileMayBeReadButNotWrittenByOthers)
+{
+    TempFolder folder;
+    const std::string path = folder.file("AutoCAD.akt");
+    TextFile file(path);
+    file.open_for_writing();
+    file.write_text("1 2 3");
+    EXPECT_EQ(0u, open_error(path, GENERIC_READ, share_all));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_SHARING_VIOLATION), open_error(path, GENERIC_WRITE, share_all));
+    file.open_for_reading();
+    EXPECT_EQ(0u, open_error(path, GENERIC_READ, FILE_SHARE_READ));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_SHARING_VIOLATION), open_error(path, GENERIC_WRITE, share_all));
+    EXPECT_EQ(1.0, file.read_number());
+    file.close();
+    EXPECT_EQ(0u, open_error(path, GENERIC_WRITE, 0));
+}
+
+TEST(WindowsShareModes, AFileHeldOpenByAnotherProgramIsAccessDenied)
+{
+    TempFolder folder;
+    const std::string path = folder.file("list.akt");
+    write_bytes(path, "1 2 3\r\n");
+    PaneText pane("the pane");
+    TextFile file(path);
+    {
+        // another program has it open and lets nobody else in
+        const HeldFile other(path, GENERIC_READ, 0);
+        EXPECT_EQ(5, code_of([&] { file.open_for_writing(); }));
+        EXPECT_EQ(5, code_of([&] { file.open_for_reading(); }));
+        EXPECT_EQ(5, code_of([&] { file.erase(); }));
+        EXPECT_EQ("Unable to create file \"" + path + "\"", message_of([&] { write_pane_to_file(pane, path); }));
+        EXPECT_EQ("Unable to open file \"" + path + "\"", message_of([&] { load_pane_from_file(pane, path); }));
+    }
+    {
+        // another program is writing it
+        const HeldFile other(path, GENERIC_WRITE, share_all);
+        EXPECT_EQ(5, code_of([&] { file.open_for_reading(); }));
+        EXPECT_EQ("Unable to open file \"" + path + "\"", message_of([&] { load_pane_from_file(pane, path); }));
+    }
+    {
+        // another program is reading it and lets others read too
+        const HeldFile other(path, GENERIC_READ, FILE_SHARE_READ);
+        load_pane_from_file(pane, path);
+        EXPECT_EQ("1 2 3\r\n", pane.text());
+        EXPECT_EQ("Unable to create file \"" + path + "\"", message_of([&] { write_pane_to_file(pane, path); }));
+    }
+    EXPECT_EQ("1 2 3\r\n", read_bytes(path));
+}
+
+TEST(WindowsFileNames, CyrillicNamesReachTheDiskAsTyped)
+{
+    TempFolder folder;
+    const std::string path = folder.file("Координаты участка.txt");
+    write_pane_to_file(testing::pane_of({"1 2 3"}), path);
+    EXPECT_EQ(std::vector<std::wstring>{L"Координаты участка.txt"}, names_in(folder.text()));
+
+    PaneText pane;
+    load_pane_from_file(pane, path);
+    EXPECT_EQ("1 2 3\r\n", pane.text());
+    TextFile file(path);
+    file.open_for_reading();
+    EXPECT_EQ(3.0, (file.read_number(), file.read_number(), file.read_number()));
+    file.close();
+    file.erase();
+    EXPECT_TRUE(names_in(folder.text()).empty());
+
+    // the scratch folder under a Cyrillic folder, and a conversion in it
+    const std::string base = folder.file("Временные файлы");
+    ASSERT_TRUE(::CreateDirectoryW(wide(base).c_str(), nullptr));
+    std::string scratch_path;
+    {
+        ScratchFolder scratch(base);
+        PaneText result;
+        convert_to_numbered_text(testing::sample_source(), result, scratch);
+        EXPECT_TRUE(result.text().starts_with("       8\r\n       1    580841.651   2252858.775     0.000\r\n"));
+        scratch_path = scratch.folder();
+        EXPECT_TRUE(folder_exists(scratch_path));
+    }
+    EXPECT_FALSE(folder_exists(scratch_path));
+    EXPECT_TRUE(names_in(base).empty());
+}
+
+TEST(WindowsScratchFolder, LivesInTheUsersTemporaryFolderAndGoesAtTheEnd)
+{
+    wchar_t buffer[MAX_PATH + 1];
+    const DWORD length = ::GetTempPathW(MAX_PATH + 1, buffer);
+    ASSERT_GT(length, 1u);
+    std::wstring expected(buffer, length - 1);  // without the backslash at the end
+    EXPECT_EQ(expected, wide(platform::temporary_folder()));
+
+    std::string folder;
+    {
+        ScratchFolder scratch;
+        PaneText result;
+        convert_to_mapcad(testing::sample_source(), result, scratch);
+        folder = scratch.folder();
+        EXPECT_TRUE(folder.starts_with(platform::temporary_folder() + "\\kelmora-")) << folder;
+        ASSERT_TRUE(folder_exists(folder));
+        EXPECT_EQ(std::vector<std::wstring>{L"Vsp.txt"}, names_in(folder));
+        // a file the user made read-only there does not keep the folder
+        set_read_only(scratch.file("Vsp.txt"), true);
+    }
+    EXPECT_FALSE(folder_exists(folder));
+}
+
+TEST(WindowsReplaceFile, ReplacesOnlyAFileThatMayBeWritten)
+{
+    TempFolder folder;
+    const std::string path = folder.file("список.akt");
+    EXPECT_EQ(platform::ReplaceResult::replaced, platform::replace_file(path, "new\r\n"));
+    EXPECT_EQ("new\r\n", read_bytes(path));
+    EXPECT_EQ(platform::ReplaceResult::replaced, platform::replace_file(path, "newer\r\n"));
+    EXPECT_EQ("newer\r\n", read_bytes(path));
+
+    {
+        const HeldFile other(path, GENERIC_READ, FILE_SHARE_READ);
+        EXPECT_EQ(platform::ReplaceResult::cannot_create, platform::replace_file(path, "lost"));
+    }
+    EXPECT_EQ("newer\r\n", read_bytes(path));
+
+    EXPECT_EQ(platform::ReplaceResult::cannot_create, platform::replace_file(folder.file("no folder\\list.akt"), "lost"));
+    EXPECT_EQ(platform::ReplaceResult::cannot_create, platform::replace_file(folder.text(), "lost"));
+    // no temporary file is left beside it
+    EXPECT_EQ(std::vector<std::wstring>{L"список.akt"}, names_in(folder.text()));
+}
+
+}  // namespace
+}  // namespace kelmora
