@@ -78,6 +78,7 @@ void TextFile::close_descriptor_quietly() noexcept
     mode_ = Mode::closed;
     position_ = filled_ = 0;
     source_exhausted_ = false;
+    read_before_buffer_ = 0;
 }
 
 void TextFile::open(int flags)
@@ -101,6 +102,7 @@ void TextFile::open(int flags)
     buffer_.resize(buffer_size);
     position_ = filled_ = 0;
     source_exhausted_ = false;
+    read_before_buffer_ = 0;
 }
 
 void TextFile::open_for_reading()
@@ -167,6 +169,7 @@ bool TextFile::refill()
 {
     if (source_exhausted_)
         return false;
+    read_before_buffer_ += filled_;
     position_ = 0;
     filled_ = 0;
     for (;;) {
