@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Reading a whole input and replacing an output file only when it is complete.
+// Reading a whole input and replacing an output file only when it is complete,
+// at once or as a stream.
 
+#include "streaming_conversion.h"
+
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,5 +27,70 @@ void replace_file(const std::string& path, std::string_view bytes);
 
 // Throws PaneFileError "Stream write error" when the stream takes fewer bytes.
 void write_all(std::FILE* stream, std::string_view bytes);
+
+// A file read in blocks, or standard input when no path is given.
+// Throws PaneFileError "Unable to open file "<path>"" ("-" for standard input).
+class InputBytes : public ByteSource {
+public:
+    explicit InputBytes(const std::optional<std::string>& path);
+    ~InputBytes() override;
+    InputBytes(const InputBytes&) = delete;
+    InputBytes& operator=(const InputBytes&) = delete;
+    std::size_t read(char* buffer, std::size_t size) override;
+
+private:
+    std::FILE* stream_;
+    std::string name_;
+};
+
+// A file written beside `path` and renamed over it by commit(), as
+// replace_file does; removed unless committed. Throws PaneFileError
+// "Unable to create file "<path>"" or "Stream write error".
+class ReplacementFile : public ByteSink {
+public:
+    explicit ReplacementFile(const std::string& path);
+    ~ReplacementFile() override;
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+    void write(std::string_view bytes) override;
+    void write_at(std::uint64_t offset, std::string_view bytes);
+    // The bytes from `offset` to the end, to another sink.
+    void copy_to(ByteSink& sink, std::uint64_t offset);
+    void commit();
+
+private:
+    std::string requested_path_;
+    std::string path_;
+    std::string temporary_path_;
+    int descriptor_ = -1;
+    bool committed_ = false;
+};
+
+// A nameless file in the temporary folder ($TMPDIR or /tmp), gone when closed.
+class SpoolFile : public ByteSink {
+public:
+    SpoolFile();
+    ~SpoolFile() override;
+    SpoolFile(const SpoolFile&) = delete;
+    SpoolFile& operator=(const SpoolFile&) = delete;
+
+    void write(std::string_view bytes) override;
+    void copy_to(ByteSink& sink, std::uint64_t offset);
+
+private:
+    int descriptor_ = -1;
+};
+
+// Standard output, or another stream, as a sink.
+class StreamSink : public ByteSink {
+public:
+    explicit StreamSink(std::FILE* stream) : stream_(stream) {}
+    void write(std::string_view bytes) override;
+    void flush();
+
+private:
+    std::FILE* stream_;
+};
 
 }  // namespace kelmora::cli

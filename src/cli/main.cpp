@@ -4,6 +4,7 @@
 #include "command_line.h"
 #include "conversions.h"
 #include "file_bytes.h"
+#include "streaming_conversion.h"
 
 #include <csignal>
 #include <cstdio>
@@ -42,8 +43,15 @@ std::string converted(std::string source_text, cli::ListKind kind)
     return list;
 }
 
-int run(const cli::Request& request)
+int run_passes(const cli::Request& request)
 {
+#if defined(__GLIBC__)
+    // The passes free and allocate pane-sized buffers again and again; keeping
+    // freed memory in the heap saves the kernel clearing fresh pages each time.
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_TOP_PAD, 64 << 20);
+#endif
     std::string source = request.input ? cli::read_all(*request.input) : cli::read_all(stdin, "-");
     const std::string list = converted(std::move(source), request.kind);
     if (request.output)
@@ -53,17 +61,53 @@ int run(const cli::Request& request)
     return 0;
 }
 
+ListKind list_kind(cli::ListKind kind)
+{
+    switch (kind) {
+    case cli::ListKind::mapcad: return ListKind::mapcad;
+    case cli::ListKind::numbered_text: return ListKind::numbered_text;
+    case cli::ListKind::spreadsheet: return ListKind::spreadsheet;
+    case cli::ListKind::clipboard: return ListKind::clipboard;
+    }
+    return ListKind::mapcad;
+}
+
+// The count line of a counted list goes in front of its rows: in a file it
+// fills the room kept for it; for standard output the rows wait in a spool
+// file, as they do anyway so that an error writes nothing.
+int run_streaming(const cli::Request& request)
+{
+    const ListKind kind = list_kind(request.kind);
+    cli::InputBytes input(request.input);
+    if (request.output) {
+        cli::ReplacementFile output(*request.output);
+        const std::string room = streaming::is_counted(kind) ? std::string(8, ' ') + "\r\n" : std::string();
+        output.write(room);
+        const StreamedList list = convert_streaming(kind, input, output);
+        if (list.count_line.size() == room.size()) {
+            output.write_at(0, list.count_line);
+            output.commit();
+        } else {
+            cli::ReplacementFile widened(*request.output);
+            widened.write(list.count_line);
+            output.copy_to(widened, room.size());
+            widened.commit();
+        }
+        return 0;
+    }
+    cli::SpoolFile rows;
+    const StreamedList list = convert_streaming(kind, input, rows);
+    cli::StreamSink out(stdout);
+    out.write(list.count_line);
+    rows.copy_to(out, 0);
+    out.flush();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-#if defined(__GLIBC__)
-    // The passes free and allocate pane-sized buffers again and again; keeping
-    // freed memory in the heap saves the kernel clearing fresh pages each time.
-    mallopt(M_MMAP_MAX, 0);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_TOP_PAD, 64 << 20);
-#endif
     // Past a file size limit a write then fails like one on a full disk and is
     // reported, instead of the signal ending the program before it can remove
     // its private folder and the temporary file beside the output.
@@ -85,7 +129,12 @@ int main(int argc, char** argv)
         break;
     }
     try {
-        return run(*parsed.request);
+        return parsed.request->passes ? run_passes(*parsed.request) : run_streaming(*parsed.request);
+    } catch (const IoError& error) {
+        std::fprintf(stderr, "kelmora-convert: %s\n", error.what());
+        if (error.source_line() != 0)
+            std::fprintf(stderr, "line %zu: %s\n", error.source_line(), error.source_line_text().c_str());
+        return 1;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "kelmora-convert: %s\n", error.what());
         return 1;
