@@ -119,8 +119,9 @@ TEST_F(ConvertCommand, StreamingAndPassesGiveTheSameListsAndErrors)
             EXPECT_EQ(passes.status, streamed.status);
             EXPECT_EQ(passes.out, streamed.out);
             EXPECT_EQ(passes.err, streamed.err);
-            if (kind == "akt" || kind == "clip")
+            if (kind == "akt" || kind == "clip") {
                 EXPECT_EQ(c.mapcad_error, streamed.err);
+            }
 
             EXPECT_EQ(streamed.status, run(kind + source + " -o '" + output + "'").status);
             EXPECT_EQ(streamed.status == 0 ? streamed.out : "", testing::exists(output) ? read_bytes(output) : "");
