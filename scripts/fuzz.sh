@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(read_numbers_fuzzer read_lines_fuzzer number_format_fuzzer conversion_fuzzer)
+targets=(read_numbers_fuzzer read_lines_fuzzer number_format_fuzzer conversion_fuzzer engine_comparison_fuzzer)
 smoke_seconds=${KELMORA_FUZZ_SMOKE_SECONDS:-15}
 build_dir=build/fuzz
 
@@ -29,7 +29,7 @@ build() {
 
 dictionary_of() {
   case $1 in
-    conversion_fuzzer) echo "-dict=fuzz/conversion.dict" ;;
+    conversion_fuzzer | engine_comparison_fuzzer) echo "-dict=fuzz/conversion.dict" ;;
     read_numbers_fuzzer) echo "-dict=fuzz/number.dict" ;;
   esac
 }
