@@ -8,11 +8,16 @@ namespace kelmora {
 std::string cut_to_characters(std::string_view text, std::size_t count)
 {
     std::size_t characters = 0;
+    std::size_t bytes_in_character = 0;
     std::size_t end = 0;
     for (; end < text.size(); ++end) {
-        const bool starts_character = (static_cast<unsigned char>(text[end]) & 0xC0U) != 0x80U;
-        if (starts_character && characters++ == count)
-            break;
+        const bool continues = (static_cast<unsigned char>(text[end]) & 0xC0U) == 0x80U;
+        if (end == 0 || !continues || bytes_in_character == max_character_bytes) {
+            if (characters++ == count)
+                break;
+            bytes_in_character = 0;
+        }
+        ++bytes_in_character;
     }
     return std::string(text.substr(0, end));
 }

@@ -16,10 +16,12 @@
 
 namespace kelmora {
 
-// The first `count` characters of UTF-8 text (a character is a byte that is
-// not 10xxxxxx with the continuation bytes after it).
+// The first `count` characters of UTF-8 text: a character is a byte with the
+// continuation bytes (10xxxxxx) after it, at most four bytes in all, so that
+// even invalid text is cut within 4 * count bytes.
 std::string cut_to_characters(std::string_view text, std::size_t count);
 
+inline constexpr std::size_t max_character_bytes = 4;
 inline constexpr std::size_t shown_line_characters = 80;
 
 // The text of line `number` of the source, without its line end; empty past the end.

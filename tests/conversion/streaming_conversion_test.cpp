@@ -84,6 +84,7 @@ std::vector<Source> sources()
         {"a long short row", repeated(" ", 700) + "1 2" + repeated("слой", 100) + "\r\n"},
         {"a long line ending in CR", "1 2 3" + repeated(" ", 700) + "\r" + "\n4 5 6\r\n"},
         {"a long last line", vertex + repeated("-", 900)},
+        {"a long line of stray UTF-8 bytes", vertex + repeated("\x80", 700) + " -\r\n"},
     };
 }
 
@@ -130,6 +131,8 @@ TEST(StreamingConversion, BothEnginesNameTheLineToFix)
         {"LF CR is two line ends", "1 2 3\n\r1 2\r\n", 3, "1 2"},
         {"a line cut to 80 characters", "1 2 3\r\n" + repeated("слой ", 20) + "- \r\n", 2,
          repeated("слой ", 16)},
+        {"stray UTF-8 bytes cut at four a character", "1 2 3\r\n" + repeated("\x80", 400) + " -\r\n", 2,
+         repeated("\x80", 320)},
         {"an empty source", "", 1, ""},
         {"blank lines only", "\r\n\r\n", 2, ""},
     };
@@ -144,30 +147,30 @@ TEST(StreamingConversion, BothEnginesNameTheLineToFix)
     }
 }
 
+// The count line comes back apart from the rows, for the caller to put first.
 TEST(StreamingConversion, ReturnsTheCountLineApartFromTheRows)
 {
-    const std::string sample = testing::sample_source().text();
-    EXPECT_EQ("       8\r\n" + repeated(" ", 0), [&] {
-        class Discard : public ByteSink {
-        public:
-            void write(std::string_view) override {}
-        } sink;
-        class Text : public ByteSource {
-        public:
-            explicit Text(std::string_view text) : text_(text) {}
-            std::size_t read(char* buffer, std::size_t size) override
-            {
-                const std::size_t count = std::min(size, text_.size());
-                text_.copy(buffer, count);
-                text_.remove_prefix(count);
-                return count;
-            }
+    class Text : public ByteSource, public ByteSink {
+    public:
+        explicit Text(std::string_view source) : source_(source) {}
+        std::size_t read(char* buffer, std::size_t size) override
+        {
+            const std::size_t count = source_.copy(buffer, size);
+            source_.remove_prefix(count);
+            return count;
+        }
+        void write(std::string_view bytes) override { written += bytes; }
+        std::string written;
 
-        private:
-            std::string_view text_;
-        } source(sample);
-        return convert_streaming(ListKind::spreadsheet, source, sink).count_line;
-    }());
+    private:
+        std::string_view source_;
+    };
+    const std::string sample = testing::sample_source().text();
+    Text text(sample);
+    const StreamedList list = convert_streaming(ListKind::spreadsheet, text, text);
+    EXPECT_EQ("       8\r\n", list.count_line);
+    EXPECT_EQ(8u, list.vertices);
+    EXPECT_EQ(convert_streaming(ListKind::spreadsheet, sample), list.count_line + text.written);
 }
 
 }  // namespace

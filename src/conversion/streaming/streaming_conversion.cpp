@@ -20,7 +20,7 @@ namespace {
 
 constexpr char end_of_file_char = 26;
 // Enough bytes for the first 80 characters of any line.
-constexpr std::size_t kept_line_start = 4 * shown_line_characters;
+constexpr std::size_t kept_line_start = max_character_bytes * shown_line_characters;
 constexpr std::uint64_t widest_patched_number = 99'999'999;
 
 // A piece of the source that starts at a line start: whole lines (the last
