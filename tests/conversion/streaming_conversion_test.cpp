@@ -115,6 +115,32 @@ TEST(StreamingConversion, GivesThePassConversionsBytesOrErrorAtTheSameLine)
     }
 }
 
+// Values next to a half at the third decimal, where the double's side and the
+// nudge of the formats decide, with up to 19 significant digits: one source
+// of many rows, so that every list rounds each of them as the passes do.
+TEST(StreamingConversion, RoundsValuesNextToHalvesAsThePassesDo)
+{
+    const char* integers[] = {"", "0", "7", "580338", "2254310", "999999", "123456789012", "1234567890123"};
+    const char* thousandths[] = {"000", "004", "499", "500", "995", "999"};
+    const char* tails[] = {"", "4", "5", "6", "49", "50", "51", "5000", "4999999999", "5000000001", "50000000000001"};
+    std::string source;
+    for (const char* integer : integers) {
+        for (const char* fraction : thousandths) {
+            for (const char* tail : tails) {
+                const std::string value = std::string(integer) + "." + fraction + tail;
+                source += value + " -" + value + " " + value + "\r\n";
+            }
+        }
+    }
+    for (const ListKind kind : all_lists) {
+        SCOPED_TRACE(name_of(kind));
+        ScratchFolder folder;
+        const EngineOutcome expected = testing::pass_outcome(kind, source, folder);
+        EXPECT_EQ("", expected.error);
+        EXPECT_EQ(expected, testing::streaming_outcome(kind, source, {}));
+    }
+}
+
 // The line named is the one to fix, numbered as the source holds its lines.
 TEST(StreamingConversion, BothEnginesNameTheLineToFix)
 {
