@@ -1,22 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "line_scanner.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 namespace kelmora::streaming {
 namespace {
 
-enum ByteClass : std::uint8_t { dropped, space, token_byte, line_end };
-
-constexpr std::array<std::uint8_t, 256> byte_classes = [] {
+constexpr std::array<std::uint8_t, 256> kept_bytes = [] {
     std::array<std::uint8_t, 256> table{};
-    table[' '] = space;
-    table['-'] = token_byte;
-    table['.'] = token_byte;
-    for (char c = '0'; c <= '9'; ++c)
-        table[static_cast<unsigned char>(c)] = token_byte;
-    table['\r'] = line_end;
-    table['\n'] = line_end;
+    for (const char c : std::string_view(" -.0123456789"))
+        table[static_cast<unsigned char>(c)] = 1;
     return table;
 }();
 
@@ -31,18 +26,38 @@ void LineScanner::reset()
     lengths_ = {};
 }
 
-const char* LineScanner::scan(const char* at, const char* end)
+const char* LineScanner::scan(const char* begin, const char* end)
 {
-    if (at != end && !is_line_end(*at))
+    const char* stop = begin;
+    while (stop != end && !is_line_end(*stop))
+        ++stop;
+    take(begin, stop);
+    return stop;
+}
+
+void LineScanner::take(const char* at, const char* end)
+{
+    if (at != end)
         any_byte_ = true;
-    while (at != end) {
-        const std::uint8_t byte_class = byte_classes[static_cast<unsigned char>(*at)];
-        if (byte_class == line_end)
-            return at;
-        ++at;
-        if (complete_ || byte_class == dropped)
-            continue;
-        if (byte_class == space) {
+    char kept[4096];
+    while (at != end && !complete_) {
+        const auto count = std::min(sizeof kept, static_cast<std::size_t>(end - at));
+        std::size_t kept_count = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            kept[kept_count] = at[i];
+            kept_count += kept_bytes[static_cast<unsigned char>(at[i])];
+        }
+        at += count;
+        take_kept(kept, kept + kept_count);
+    }
+}
+
+// Bytes of the filtered line: spaces and the bytes of number tokens.
+void LineScanner::take_kept(const char* at, const char* end)
+{
+    while (at != end && !complete_) {
+        if (*at == ' ') {
+            ++at;
             if (in_token_) {
                 in_token_ = false;
                 complete_ = count_ == tokens_per_row;
@@ -54,13 +69,17 @@ const char* LineScanner::scan(const char* at, const char* end)
             ++count_;
         }
         const std::size_t index = count_ - 1;
-        tokens_[index][lengths_[index]++] = at[-1];
+        const std::size_t room = max_token_length - lengths_[index];
+        const char* const limit = static_cast<std::size_t>(end - at) > room ? at + room : end;
+        const char* const run_end = std::find(at, limit, ' ');
+        std::copy(at, run_end, tokens_[index].data() + lengths_[index]);
+        lengths_[index] += static_cast<std::size_t>(run_end - at);
+        at = run_end;
         if (lengths_[index] == max_token_length) {
             in_token_ = false;
             complete_ = count_ == tokens_per_row;
         }
     }
-    return at;
 }
 
 LineScanner::Kind LineScanner::kind() const

@@ -27,12 +27,15 @@ public:
     // Takes the bytes of the line up to the first line end byte (CR or LF)
     // and returns where it stopped: at that byte, or at `end`.
     const char* scan(const char* begin, const char* end);
-    void add(std::string_view piece) { scan(piece.data(), piece.data() + piece.size()); }
+    // Takes bytes of the line that hold no line end.
+    void take(const char* begin, const char* end);
 
     Kind kind() const;
     std::string_view token(std::size_t index) const { return {tokens_[index].data(), lengths_[index]}; }
 
 private:
+    void take_kept(const char* begin, const char* end);
+
     bool any_byte_ = false;
     bool in_token_ = false;
     bool complete_ = false;  // the third token has ended

@@ -73,9 +73,23 @@ private:
     {
         const char* at = job_.input.data();
         const char* const end = at + job_.input.size();
+        // The next CR and LF, each searched again only once passed, so that
+        // a source with one kind of line end is not searched to its end on
+        // every line for the other kind.
+        auto next = [end](const char* from, char c) {
+            const void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
+            return found != nullptr ? static_cast<const char*>(found) : end;
+        };
+        const char* next_cr = next(at, '\r');
+        const char* next_lf = next(at, '\n');
         while (at != end) {
+            if (next_cr < at)
+                next_cr = next(at, '\r');
+            if (next_lf < at)
+                next_lf = next(at, '\n');
+            const char* const stop = std::min(next_cr, next_lf);
             scanner_.reset();
-            const char* const stop = scanner_.scan(at, end);
+            scanner_.take(at, stop);
             ++job_.lines;
             if (!take(scanner_, {at, static_cast<std::size_t>(stop - at)}))
                 return;
