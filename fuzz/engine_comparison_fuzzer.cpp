@@ -24,7 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     StreamingOptions options;
     options.workers = (data[0] >> 2) & 3U;
     const std::size_t scale = (data[0] >> 4) & 15U;
-    options.block_size = 1 + scale * scale * 4;
+    // Tiny blocks on the calling thread; on threads they would only make the
+    // run slow, handing each byte from thread to thread.
+    options.block_size = options.workers == 0 ? 1 + scale * scale * 4 : 16 + scale * scale * 16;
     options.long_line = 1 + scale * 40;
     const std::string_view source(reinterpret_cast<const char*>(data) + 1, size - 1);
 
