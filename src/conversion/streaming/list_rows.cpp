@@ -177,7 +177,6 @@ std::optional<Value> read_token(std::string_view token)
     return Value{std::nullopt, *number, significant_digits(token) <= 15};
 }
 
-
 double read_back_from_general(const Value& value, int times)
 {
     if (value.short_token)
