@@ -317,11 +317,12 @@ StreamedList convert_on_calling_thread(ListKind kind, ByteSource& source, ByteSi
 }
 
 // A reading thread fills jobs, the workers convert them, and the calling
-// thread writes them in order; at most `slots` jobs are under way at a time.
+// thread writes them in order; at most `slots` jobs are under way at a time:
+// one being read, one per worker, one done and waiting, one being written.
 class Pipeline {
 public:
     Pipeline(ListKind kind, ByteSource& source, const StreamingOptions& options)
-        : kind_(kind), reader_(source, options), slots_(options.workers * 2 + 2), done_(slots_, nullptr)
+        : kind_(kind), reader_(source, options), slots_(options.workers + 3), done_(slots_, nullptr)
     {
         for (std::size_t i = 0; i < slots_; ++i) {
             jobs_.push_back(std::make_unique<Job>());
@@ -473,7 +474,8 @@ public:
 
 std::size_t StreamingOptions::default_workers()
 {
-    return std::max(1U, std::thread::hardware_concurrency());
+    constexpr unsigned most_workers = 8;
+    return std::clamp(std::thread::hardware_concurrency(), 1U, most_workers);
 }
 
 StreamedList convert_streaming(ListKind kind, ByteSource& source, ByteSink& sink, const StreamingOptions& options)

@@ -33,14 +33,18 @@ public:
     virtual void write(std::string_view bytes) = 0;
 };
 
+// Memory stays below (workers + 3) blocks of source and their rows (up to
+// nine times the bytes of a block of rows of three one-digit numbers), plus a
+// line up to the long-line limit.
 struct StreamingOptions {
     // Threads converting blocks; 0 converts on the calling thread alone.
     std::size_t workers = default_workers();
-    std::size_t block_size = 256 * 1024;
+    std::size_t block_size = 128 * 1024;
     // A line longer than this is read through on the reading thread, so that
     // no line is ever held whole.
     std::size_t long_line = 1024 * 1024;
 
+    // Every core, up to 8: more would wait on the one reading and writing thread.
     static std::size_t default_workers();
 };
 
