@@ -142,6 +142,7 @@ TEST(StreamingConversion, RoundsValuesNextToHalvesAsThePassesDo)
 }
 
 // The line named is the one to fix, numbered as the source holds its lines.
+// A source without any filtered line stops only the MapCad list, at its end.
 TEST(StreamingConversion, BothEnginesNameTheLineToFix)
 {
     const std::string vertex = vertex_line("2252858.7749", "580841.6513");
@@ -150,26 +151,31 @@ TEST(StreamingConversion, BothEnginesNameTheLineToFix)
         std::string text;
         std::size_t line;
         std::string line_text;
+        bool mapcad_only;
     } cases[] = {
-        {"a short row after blank lines", vertex + "\r\n\r\n\r\nX=1 Y=2\r\n" + vertex + "\r\n", 4, "X=1 Y=2"},
-        {"a malformed token", vertex + "\n" + vertex + "\nПлощадь - 12\n", 3, "Площадь - 12"},
-        {"words after the vertices", vertex + "\r\nКоманда:\r\n\r\n\r\n", 2, "Команда:"},
-        {"LF CR is two line ends", "1 2 3\n\r1 2\r\n", 3, "1 2"},
+        {"a short row after blank lines", vertex + "\r\n\r\n\r\nX=1 Y=2\r\n" + vertex + "\r\n", 4, "X=1 Y=2", false},
+        {"a malformed token", vertex + "\n" + vertex + "\nПлощадь - 12\n", 3, "Площадь - 12", false},
+        {"words after the vertices", vertex + "\r\nКоманда:\r\n\r\n\r\n", 2, "Команда:", false},
+        {"LF CR is two line ends", "1 2 3\n\r1 2\r\n", 3, "1 2", false},
         {"a line cut to 80 characters", "1 2 3\r\n" + repeated("слой ", 20) + "- \r\n", 2,
-         repeated("слой ", 16)},
+         repeated("слой ", 16), false},
         {"stray UTF-8 bytes cut at four a character", "1 2 3\r\n" + repeated("\x80", 400) + " -\r\n", 2,
-         repeated("\x80", 320)},
-        {"an empty source", "", 1, ""},
-        {"blank lines only", "\r\n\r\n", 2, ""},
+         repeated("\x80", 320), false},
+        {"an empty source", "", 1, "", true},
+        {"blank lines only", "\r\n\r\n", 2, "", true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ScratchFolder folder;
-        const EngineOutcome passes = testing::pass_outcome(ListKind::mapcad, c.text, folder);
-        EXPECT_EQ("Invalid input", passes.error);
-        EXPECT_EQ(c.line, passes.line);
-        EXPECT_EQ(c.line_text, passes.line_text);
-        EXPECT_EQ(passes, testing::streaming_outcome(ListKind::mapcad, c.text, {}));
+        for (const ListKind kind : all_lists) {
+            if (c.mapcad_only && streaming::is_counted(kind))
+                continue;
+            SCOPED_TRACE(std::string(c.name) + ", " + name_of(kind));
+            ScratchFolder folder;
+            const EngineOutcome passes = testing::pass_outcome(kind, c.text, folder);
+            EXPECT_EQ("Invalid input", passes.error);
+            EXPECT_EQ(c.line, passes.line);
+            EXPECT_EQ(c.line_text, passes.line_text);
+            EXPECT_EQ(passes, testing::streaming_outcome(kind, c.text, {}));
+        }
     }
 }
 
