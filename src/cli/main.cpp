@@ -132,8 +132,12 @@ int main(int argc, char** argv)
         return parsed.request->passes ? run_passes(*parsed.request) : run_streaming(*parsed.request);
     } catch (const IoError& error) {
         std::fprintf(stderr, "kelmora-convert: %s\n", error.what());
-        if (error.source_line() != 0)
-            std::fprintf(stderr, "line %zu: %s\n", error.source_line(), error.source_line_text().c_str());
+        if (error.source_line() != 0) {
+            const std::string& text = error.source_line_text();
+            std::fprintf(stderr, "line %zu: ", error.source_line());
+            std::fwrite(text.data(), 1, text.size(), stderr);
+            std::fputc('\n', stderr);
+        }
         return 1;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "kelmora-convert: %s\n", error.what());
