@@ -14,7 +14,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(read_numbers_fuzzer read_lines_fuzzer number_format_fuzzer conversion_fuzzer)
+targets=(read_numbers_fuzzer read_lines_fuzzer number_format_fuzzer conversion_fuzzer engine_comparison_fuzzer)
 smoke_seed=1
 # Runs a target: the smoke turns address randomisation off, since compares of
 # addresses steer libFuzzer's mutations and would make each run differ.
@@ -40,14 +40,14 @@ build() {
 smoke_runs_of() {
   case $1 in
     number_format_fuzzer) echo 10000 ;;
-    conversion_fuzzer) echo 3000 ;;
+    conversion_fuzzer | engine_comparison_fuzzer) echo 3000 ;;
     *) echo 5000 ;;
   esac
 }
 
 dictionary_of() {
   case $1 in
-    conversion_fuzzer) echo "-dict=fuzz/conversion.dict" ;;
+    conversion_fuzzer | engine_comparison_fuzzer) echo "-dict=fuzz/conversion.dict" ;;
     read_numbers_fuzzer) echo "-dict=fuzz/number.dict" ;;
   esac
 }

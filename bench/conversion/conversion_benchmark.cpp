@@ -3,9 +3,15 @@
 // process and through kelmora-convert beside a one-pass awk command.
 //
 //   conversion_benchmark --benchmark_filter=Command   the end-to-end figures
+//
+// Command runs kelmora-convert as it is used (streaming, every core);
+// OneCoreCommand the same on one core (taskset), PassesCommand its pass
+// conversions (--passes). HugeCommand converts 10,000,000 lines (690 MB) once;
+// its peak_MB is the bound the streaming conversion keeps whatever the size.
 
 #include "conversions.h"
 #include "number_format.h"
+#include "streaming_conversion.h"
 #include "text_file.h"
 #include "vertex_source.h"
 
@@ -66,23 +72,53 @@ void report(benchmark::State& state, const std::string& source, long peak)
     state.counters["peak_per_source"] = static_cast<double>(peak) / static_cast<double>(source_bytes);
 }
 
-void Command(benchmark::State& state, const char* kind)
+void run_command(benchmark::State& state, std::vector<std::string> prefix, const char* kind, const char* option = nullptr)
 {
     const std::string& source = vertex_source_file(static_cast<std::size_t>(state.range(0)));
     const std::string output = source + "." + kind;
+    std::vector<std::string> arguments = std::move(prefix);
+    arguments.push_back(KELMORA_CONVERT_PATH);
+    if (option != nullptr)
+        arguments.push_back(option);
+    arguments.insert(arguments.end(), {kind, source, "-o", output});
     long peak = 0;
     for (auto _ : state) {
-        peak = run_program({KELMORA_CONVERT_PATH, kind, source, "-o", output}, "/dev/null");
+        peak = run_program(arguments, "/dev/null");
         if (peak < 0)
             state.SkipWithError("kelmora-convert failed");
     }
     report(state, source, peak);
     std::filesystem::remove(output);
 }
+
+void Command(benchmark::State& state, const char* kind)
+{
+    run_command(state, {}, kind);
+}
 BENCHMARK_CAPTURE(Command, akt, "akt")->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Command, txt, "txt")->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Command, csv, "csv")->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Command, clip, "clip")->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void OneCoreCommand(benchmark::State& state, const char* kind)
+{
+    run_command(state, {"taskset", "-c", "0"}, kind);
+}
+BENCHMARK_CAPTURE(OneCoreCommand, akt, "akt")->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(OneCoreCommand, txt, "txt")->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void PassesCommand(benchmark::State& state, const char* kind)
+{
+    run_command(state, {}, kind, "--passes");
+}
+BENCHMARK_CAPTURE(PassesCommand, akt, "akt")->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void HugeCommand(benchmark::State& state, const char* kind)
+{
+    run_command(state, {}, kind);
+}
+BENCHMARK_CAPTURE(HugeCommand, akt, "akt")->Arg(10000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(HugeCommand, csv, "csv")->Arg(10000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The yardstick: one awk pass that filters, swaps and rounds.
 void AwkOnePassCommand(benchmark::State& state)
@@ -169,6 +205,21 @@ void Convert(benchmark::State& state, Conversion convert)
 BENCHMARK_CAPTURE(Convert, mapcad, &convert_to_mapcad)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Convert, numbered_text, &convert_to_numbered_text)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Convert, spreadsheet, &convert_to_spreadsheet)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The streaming conversion in process: on the calling thread alone
+// (workers 0) and on every core.
+void Stream(benchmark::State& state, ListKind kind)
+{
+    const std::string source = vertex_source(static_cast<std::size_t>(state.range(0)));
+    StreamingOptions options;
+    options.workers = static_cast<std::size_t>(state.range(1));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(convert_streaming(kind, source, options));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(source.size()));
+}
+BENCHMARK_CAPTURE(Stream, mapcad, ListKind::mapcad)->Args({100000, 0})->Args({100000, 2})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Stream, numbered_text, ListKind::numbered_text)->Args({100000, 0})->Args({100000, 2})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Stream, spreadsheet, ListKind::spreadsheet)->Args({100000, 0})->Args({100000, 2})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace kelmora::bench

@@ -17,6 +17,7 @@ const char* const usage_text =
     "goes to standard error and the exit status is 1; bad arguments give status 2.\n"
     "\n"
     "  -o, --output OUTPUT  write the list to OUTPUT\n"
+    "      --passes         convert in passes through scratch files, as the window does\n"
     "  -h, --help           show this text\n"
     "      --version        show the version\n";
 
@@ -63,6 +64,10 @@ ParseResult parse_arguments(const std::vector<std::string>& arguments)
             if (request.output)
                 return failure("only one output file can be given");
             request.output = arguments[++i];
+            continue;
+        }
+        if (!options_ended && argument == "--passes") {
+            request.passes = true;
             continue;
         }
         if (!options_ended && argument == "--") {

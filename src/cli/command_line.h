@@ -15,6 +15,7 @@ struct Request {
     ListKind kind = ListKind::mapcad;
     std::optional<std::string> input;   // standard input when empty
     std::optional<std::string> output;  // standard output when empty
+    bool passes = false;                // convert in passes through scratch files, as the window does
 };
 
 // The request, or an error text for the usage message.

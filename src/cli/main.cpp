@@ -5,6 +5,7 @@
 #include "conversions.h"
 #include "file_bytes.h"
 #include "platform/process.h"
+#include "streaming_conversion.h"
 
 #include <cstdio>
 #include <exception>
@@ -39,14 +40,58 @@ std::string converted(std::string source_text, cli::ListKind kind)
     return list;
 }
 
-int run(const cli::Request& request)
+int run_passes(const cli::Request& request)
 {
+    platform::keep_freed_memory_for_reuse();
     std::string source = request.input ? cli::read_all(*request.input) : cli::read_all(stdin, "-");
     const std::string list = converted(std::move(source), request.kind);
     if (request.output)
         cli::replace_file(*request.output, list);
     else
         cli::write_all(stdout, list);
+    return 0;
+}
+
+ListKind list_kind(cli::ListKind kind)
+{
+    switch (kind) {
+    case cli::ListKind::mapcad: return ListKind::mapcad;
+    case cli::ListKind::numbered_text: return ListKind::numbered_text;
+    case cli::ListKind::spreadsheet: return ListKind::spreadsheet;
+    case cli::ListKind::clipboard: return ListKind::clipboard;
+    }
+    return ListKind::mapcad;
+}
+
+// The count line of a counted list goes in front of its rows: in a file it
+// fills the room kept for it; for standard output the rows wait in a spool
+// file, as they do anyway so that an error writes nothing.
+int run_streaming(const cli::Request& request)
+{
+    const ListKind kind = list_kind(request.kind);
+    cli::InputBytes input(request.input);
+    if (request.output) {
+        cli::ReplacementFile output(*request.output);
+        const std::string room = streaming::is_counted(kind) ? std::string(8, ' ') + "\r\n" : std::string();
+        output.write(room);
+        const StreamedList list = convert_streaming(kind, input, output);
+        if (list.count_line.size() == room.size()) {
+            output.write_at(0, list.count_line);
+            output.commit();
+        } else {
+            cli::ReplacementFile widened(*request.output);
+            widened.write(list.count_line);
+            output.copy_to(widened, room.size());
+            widened.commit();
+        }
+        return 0;
+    }
+    cli::SpoolFile rows;
+    const StreamedList list = convert_streaming(kind, input, rows);
+    cli::StreamSink out(stdout);
+    out.write(list.count_line);
+    rows.copy_to(out, 0);
+    out.flush();
     return 0;
 }
 
@@ -71,7 +116,13 @@ int main(int argc, char** argv)
         break;
     }
     try {
-        return run(*parsed.request);
+        return parsed.request->passes ? run_passes(*parsed.request) : run_streaming(*parsed.request);
+    } catch (const IoError& error) {
+        std::string message = std::string("kelmora-convert: ") + error.what() + "\n";
+        if (error.source_line() != 0)
+            message += "line " + std::to_string(error.source_line()) + ": " + error.source_line_text() + "\n";
+        platform::write_to_standard_error(message);
+        return 1;
     } catch (const std::exception& error) {
         platform::write_to_standard_error(std::string("kelmora-convert: ") + error.what() + "\n");
         return 1;

@@ -32,20 +32,32 @@ void keep_number_bytes(std::string_view line, std::string& kept)
 
 void run_filter_pass(const PaneText& source, const std::string& scratch_path, PaneText& target)
 {
+    FilteredLineOrigins origins;
+    run_filter_pass(source, scratch_path, target, origins);
+}
+
+void run_filter_pass(const PaneText& source, const std::string& scratch_path, PaneText& target,
+                     FilteredLineOrigins& origins)
+{
+    origins.clear();
     write_pane_to_file(source, scratch_path);
     TextFile scratch(scratch_path);
     scratch.open_for_reading();
     target.clear();
     std::string line;
     std::string kept;
+    std::size_t source_line = 0;
     while (!scratch.at_end()) {
         scratch.read_line(line);
         scratch.skip_line();
+        ++source_line;
         if (line.empty())
             continue;
         keep_number_bytes(line, kept);
+        origins.add(target.text().size(), source_line);
         target.add_line(kept);
     }
+    origins.set_source_line_count(source_line);
     scratch.close();
 }
 

@@ -7,6 +7,7 @@
 //   -> 13 spaces, "2252858.7749", 2 spaces, "580841.6513", 5 spaces, "0.0000"
 
 #include "pane_text.h"
+#include "source_line.h"
 
 #include <string>
 #include <string_view>
@@ -14,6 +15,9 @@
 namespace kelmora {
 
 void run_filter_pass(const PaneText& source, const std::string& scratch_path, PaneText& target);
+// The same, noting where each added line came from.
+void run_filter_pass(const PaneText& source, const std::string& scratch_path, PaneText& target,
+                     FilteredLineOrigins& origins);
 
 // The bytes of a line that can belong to a number: ' ', '-', '.', '0'..'9'.
 void keep_number_bytes(std::string_view line, std::string& kept);

@@ -30,6 +30,14 @@ std::string io_error_message(int code)
 
 IoError::IoError(int code) : std::runtime_error(io_error_message(code)), code_(code) {}
 
+IoError IoError::at_source_line(std::size_t line, std::string text) const
+{
+    IoError located(*this);
+    located.source_line_ = line;
+    located.source_line_text_ = std::move(text);
+    return located;
+}
+
 PaneFileError PaneFileError::unable_to_create(const std::string& file_name)
 {
     return PaneFileError("Unable to create file \"" + file_name + "\"");

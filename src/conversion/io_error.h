@@ -14,6 +14,7 @@
 // a file into a pane: "Unable to create file "<name>"", "Stream write error",
 // "Unable to open file "<name>"".
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -42,8 +43,19 @@ public:
     explicit IoError(int code);
     int code() const noexcept { return code_; }
 
+    // Where in the source a conversion stopped, for errors that a source line
+    // causes (a malformed or missing number): its line number from 1, counting
+    // every line of the source as it holds them, blank lines included, and the
+    // start of its text, cut to 80 characters. Line 0 for every other error.
+    // The message stays the same.
+    std::size_t source_line() const noexcept { return source_line_; }
+    const std::string& source_line_text() const noexcept { return source_line_text_; }
+    IoError at_source_line(std::size_t line, std::string text) const;
+
 private:
     int code_;
+    std::size_t source_line_ = 0;
+    std::string source_line_text_;
 };
 
 class PaneFileError : public std::runtime_error {

@@ -13,7 +13,8 @@ void convert_to_mapcad(const PaneText& source, PaneText& pane, ScratchFolder& fo
     const std::string vsp_path = folder.file(scratch_name::rounded_list);
     std::string line;
 
-    run_filter_pass(source, akt_path, pane);
+    FilteredLineOrigins origins;
+    run_filter_pass(source, akt_path, pane, origins);
 
     // Swap: X Y Z -> "  Y  X" under two empty lines.
     write_pane_to_file(pane, akt_path);
@@ -22,7 +23,7 @@ void convert_to_mapcad(const PaneText& source, PaneText& pane, ScratchFolder& fo
     pane.clear();
     pane.add_line("");
     pane.add_line("");
-    run_number_pass<3>(akt, [&](const auto& xyz) {
+    run_located_number_pass<3>(akt, origins, source, [&](const auto& xyz) {
         line.assign("  ");
         append_general_format(line, xyz[1]);
         line += "  ";
@@ -31,17 +32,24 @@ void convert_to_mapcad(const PaneText& source, PaneText& pane, ScratchFolder& fo
     });
     akt.close();
 
-    // Indent: drop the empty lines, four spaces in front.
+    // Indent: drop the empty lines, four spaces in front. Only a source
+    // without any filtered line stops here, at its end.
     write_pane_to_file(pane, akt_path);
     akt.open_for_reading();
     pane.clear();
-    run_number_pass<2>(akt, [&](const auto& ab) {
-        line.assign("    ");
-        append_general_format(line, ab[0]);
-        line += "  ";
-        append_general_format(line, ab[1]);
-        pane.add_line(line);
-    });
+    try {
+        run_number_pass<2>(akt, [&](const auto& ab) {
+            line.assign("    ");
+            append_general_format(line, ab[0]);
+            line += "  ";
+            append_general_format(line, ab[1]);
+            pane.add_line(line);
+        });
+    } catch (const IoError& error) {
+        if (error.code() != io_code::invalid_input)
+            throw;
+        throw at_source_line(error, origins.source_line_at_end(), source.text());
+    }
     akt.close();
 
     // Rounding: three decimals in 12-character fields, written to Vsp.txt.

@@ -7,6 +7,8 @@
 // stand on the same line, so that a short row stops the pass with I/O error 106
 // instead of taking the next row's numbers and losing a vertex in silence.
 
+#include "pane_text.h"
+#include "source_line.h"
 #include "text_file.h"
 
 #include <array>
@@ -25,6 +27,22 @@ void run_number_pass(TextFile& file, OnCycle&& on_cycle)
             values[i] = file.read_number(TokenSearch::same_line);
         file.skip_line();
         on_cycle(values);
+    }
+}
+
+// The first number pass after the filter pass, over the filtered lines: an
+// "Invalid input" names the source line of the filtered line it stopped on.
+template <std::size_t Count, typename OnCycle>
+void run_located_number_pass(TextFile& file, const FilteredLineOrigins& origins, const PaneText& source,
+                             OnCycle&& on_cycle)
+{
+    try {
+        run_number_pass<Count>(file, on_cycle);
+    } catch (const IoError& error) {
+        if (error.code() != io_code::invalid_input)
+            throw;
+        const std::size_t line = origins.source_line_at(file.read_offset());
+        throw at_source_line(error, line, source.text());
     }
 }
 

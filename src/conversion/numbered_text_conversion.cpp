@@ -12,8 +12,9 @@ void convert_to_numbered_text(const PaneText& source, PaneText& pane, ScratchFol
     const std::string coords_path = folder.file(scratch_name::numbered_text);
     const std::string vsp_path = folder.file(scratch_name::rounded_list);
 
-    run_filter_pass(source, coords_path, pane);
-    const std::int32_t count = run_numbering_pass(pane, coords_path);
+    FilteredLineOrigins origins;
+    run_filter_pass(source, coords_path, pane, origins);
+    const std::int32_t count = run_numbering_pass(pane, coords_path, origins, source);
 
     // Layout: fixed-width columns written to Vsp.txt.
     write_pane_to_file(pane, coords_path);

@@ -17,7 +17,8 @@ void append_numbered_line(std::string& line, std::int64_t number, double y, doub
     append_general_format(line, z);
 }
 
-std::int32_t run_numbering_pass(PaneText& pane, const std::string& scratch_path)
+std::int32_t run_numbering_pass(PaneText& pane, const std::string& scratch_path, const FilteredLineOrigins& origins,
+                                const PaneText& source)
 {
     write_pane_to_file(pane, scratch_path);
     TextFile scratch(scratch_path);
@@ -25,7 +26,7 @@ std::int32_t run_numbering_pass(PaneText& pane, const std::string& scratch_path)
     pane.clear();
     std::int32_t count = 0;
     std::string line;
-    run_number_pass<3>(scratch, [&](const auto& xyz) {
+    run_located_number_pass<3>(scratch, origins, source, [&](const auto& xyz) {
         ++count;
         line.clear();
         append_numbered_line(line, count, xyz[1], xyz[0], xyz[2]);

@@ -5,13 +5,16 @@
 // format), numbered from 1. Returns the vertex count.
 
 #include "pane_text.h"
+#include "source_line.h"
 
 #include <cstdint>
 #include <string>
 
 namespace kelmora {
 
-std::int32_t run_numbering_pass(PaneText& pane, const std::string& scratch_path);
+// An "Invalid input" names the source line, by the origins of the filtered lines.
+std::int32_t run_numbering_pass(PaneText& pane, const std::string& scratch_path, const FilteredLineOrigins& origins,
+                                const PaneText& source);
 
 // "<number>            Y  X  Z" in the general format.
 void append_numbered_line(std::string& line, std::int64_t number, double y, double x, double z);

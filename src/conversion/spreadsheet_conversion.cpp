@@ -14,8 +14,9 @@ void convert_to_spreadsheet(const PaneText& source, PaneText& pane, ScratchFolde
     const std::string vsp_path = folder.file(scratch_name::rounded_list);
     std::string line;
 
-    run_filter_pass(source, coords_path, pane);
-    const std::int32_t count = run_numbering_pass(pane, coords_path);
+    FilteredLineOrigins origins;
+    run_filter_pass(source, coords_path, pane, origins);
+    const std::int32_t count = run_numbering_pass(pane, coords_path, origins, source);
 
     // Renumbering: the count line in front, the vertices numbered again from 1.
     write_pane_to_file(pane, coords_path);

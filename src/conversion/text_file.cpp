@@ -44,6 +44,7 @@ void TextFile::close_file_quietly() noexcept
     mode_ = Mode::closed;
     position_ = filled_ = 0;
     source_exhausted_ = false;
+    read_before_buffer_ = 0;
 }
 
 void TextFile::open(platform::FileAccess access)
@@ -57,6 +58,7 @@ void TextFile::open(platform::FileAccess access)
     buffer_.resize(buffer_size);
     position_ = filled_ = 0;
     source_exhausted_ = false;
+    read_before_buffer_ = 0;
 }
 
 void TextFile::open_for_reading()
@@ -121,6 +123,7 @@ bool TextFile::refill()
 {
     if (source_exhausted_)
         return false;
+    read_before_buffer_ += filled_;
     position_ = 0;
     filled_ = 0;
     std::size_t count = 0;

@@ -52,6 +52,8 @@ public:
     void skip_line();
     double read_number(TokenSearch search = TokenSearch::across_lines);
     std::int32_t read_integer();
+    // The count of bytes read so far from the start of the file.
+    std::uint64_t read_offset() const { return read_before_buffer_ + position_; }
 
     void write_text(std::string_view text, int width = 0);
     void write_integer(std::int64_t value, int width);
@@ -80,6 +82,7 @@ private:
     std::size_t position_ = 0;
     std::size_t filled_ = 0;
     bool source_exhausted_ = false;
+    std::uint64_t read_before_buffer_ = 0;
     std::string token_;
     std::string scratch_;
 };

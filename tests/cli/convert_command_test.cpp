@@ -80,7 +80,7 @@ TEST_F(ConvertCommand, AnErrorWritesNothingAndLeavesAnExistingFileAlone)
     const std::string output = folder.file("list.akt");
     Outcome outcome = run("akt -o '" + output + "'", "Команда: _list\r\n");
     EXPECT_EQ(1, outcome.status);
-    EXPECT_EQ("kelmora-convert: Invalid input\n", outcome.err);
+    EXPECT_EQ("kelmora-convert: Invalid input\nline 1: Команда: _list\n", outcome.err);
     EXPECT_FALSE(testing::exists(output));
 
     write_bytes(output, "the user's list");
@@ -93,6 +93,41 @@ TEST_F(ConvertCommand, AnErrorWritesNothingAndLeavesAnExistingFileAlone)
     outcome = run("csv '" + folder.file("missing.txt") + "'");
     EXPECT_EQ(1, outcome.status);
     EXPECT_EQ("kelmora-convert: Unable to open file \"" + folder.file("missing.txt") + "\"\n", outcome.err);
+}
+
+TEST_F(ConvertCommand, StreamingAndPassesGiveTheSameListsAndErrors)
+{
+    const std::string words(300, 'w');
+    const struct {
+        const char* name;
+        std::string source;
+        std::string mapcad_error;  // what standard error says for akt and clip
+    } cases[] = {
+        {"sample", testing::sample_source().text(), ""},
+        {"blank lines only", "\r\n\r\n", "kelmora-convert: Invalid input\nline 2: \n"},
+        {"a short row", "1 2 3\r\n\r\nX=4 Y=5\r\n", "kelmora-convert: Invalid input\nline 3: X=4 Y=5\n"},
+        {"a long line", "1 2 3\n- " + words + "\n", "kelmora-convert: Invalid input\nline 2: - " + words.substr(0, 78) + "\n"},
+    };
+    for (const auto& c : cases) {
+        write_bytes(folder.file("source.txt"), c.source);
+        const std::string source = " '" + folder.file("source.txt") + "'";
+        const std::string output = folder.file("list");
+        for (const std::string kind : {"akt", "txt", "csv", "clip"}) {
+            SCOPED_TRACE(std::string(c.name) + " " + kind);
+            const Outcome passes = run("--passes " + kind + source);
+            const Outcome streamed = run(kind + source);
+            EXPECT_EQ(passes.status, streamed.status);
+            EXPECT_EQ(passes.out, streamed.out);
+            EXPECT_EQ(passes.err, streamed.err);
+            if (kind == "akt" || kind == "clip") {
+                EXPECT_EQ(c.mapcad_error, streamed.err);
+            }
+
+            EXPECT_EQ(streamed.status, run(kind + source + " -o '" + output + "'").status);
+            EXPECT_EQ(streamed.status == 0 ? streamed.out : "", testing::exists(output) ? read_bytes(output) : "");
+            std::filesystem::remove(output);
+        }
+    }
 }
 
 TEST_F(ConvertCommand, AnOutputThatIsALinkWritesTheFileItPointsTo)

@@ -100,7 +100,7 @@ TEST_F(UsersFolders, KelmoraConvertLeavesThemAloneAndItsPrivateFolderIsGone)
             run.standard_input = words;
             const auto stopped = testing::run_program(KELMORA_CONVERT_PATH, run);
             EXPECT_EQ(1, stopped.exit_code);
-            EXPECT_EQ("kelmora-convert: Invalid input\n", stopped.standard_error);
+            EXPECT_EQ("kelmora-convert: Invalid input\nline 1: Команда: СПИСОК\n", stopped.standard_error);
             EXPECT_TRUE(fs::is_empty(temp.path()));
         }
     }

@@ -36,13 +36,31 @@ public:
     // Writes all the bytes. When the system takes none of them the error is
     // that of a full disk.
     SystemError write(const char* data, std::size_t size);
+    // Reads or writes at a position from the start, as a list's count line is
+    // filled in after its rows. The position of plain reads and writes is
+    // left undefined.
+    SystemError read_at(std::uint64_t offset, char* data, std::size_t size, std::size_t& count);
+    SystemError write_at(std::uint64_t offset, const char* data, std::size_t size);
     // Sends what was written through to the disk.
     SystemError flush_to_disk();
     // The file's size now, 0 when the system cannot tell.
     std::uint64_t size() const;
 
+    // Creates a file without a name in `folder`, open for writing and reading
+    // by this program alone; it is gone once closed, also when the program
+    // ends without closing it.
+    SystemError create_nameless(const std::string& folder);
+
     SystemError close();
     void close_quietly() noexcept;
+
+    // For the platform layer's own files: takes over an open descriptor or
+    // HANDLE.
+    void adopt(std::intptr_t native_handle)
+    {
+        close_quietly();
+        handle_ = native_handle;
+    }
 
 private:
     static constexpr std::intptr_t invalid_handle = -1;

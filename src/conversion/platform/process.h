@@ -12,9 +12,13 @@ namespace kelmora::platform {
 // Sets up the process for a program that converts large inputs between its
 // standard streams and files: standard input and output carry bytes unchanged
 // (Windows would otherwise turn every LF into CR LF), a file size limit makes
-// a write fail instead of ending the program, and on glibc freed buffers stay
-// in the heap for the next pass.
+// a write fail instead of ending the program.
 void prepare_command_line_process();
+
+// For the passes, which free and allocate pane-sized buffers again and again:
+// on glibc freed memory stays in the heap, which saves the kernel clearing
+// fresh pages each time. Elsewhere nothing changes.
+void keep_freed_memory_for_reuse();
 
 // The arguments after the program name, as UTF-8: argv on POSIX, the UTF-16
 // command line on Windows.

@@ -2,6 +2,7 @@
 #include "platform/file.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,6 +56,50 @@ SystemError File::write(const char* data, std::size_t size)
             return ENOSPC;
         done += static_cast<std::size_t>(written);
     }
+    return 0;
+}
+
+SystemError File::read_at(std::uint64_t offset, char* data, std::size_t size, std::size_t& count)
+{
+    count = 0;
+    for (;;) {
+        const ssize_t done = ::pread(static_cast<int>(handle_), data, size, static_cast<off_t>(offset));
+        if (done >= 0) {
+            count = static_cast<std::size_t>(done);
+            return 0;
+        }
+        if (errno != EINTR)
+            return errno;
+    }
+}
+
+SystemError File::write_at(std::uint64_t offset, const char* data, std::size_t size)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t written =
+            ::pwrite(static_cast<int>(handle_), data + done, size - done, static_cast<off_t>(offset + done));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (written == 0)
+            return ENOSPC;
+        done += static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
+SystemError File::create_nameless(const std::string& folder)
+{
+    close_quietly();
+    std::string pattern = folder + "/kelmora-XXXXXX";
+    const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (descriptor < 0)
+        return errno;
+    ::unlink(pattern.c_str());
+    handle_ = descriptor;
     return 0;
 }
 

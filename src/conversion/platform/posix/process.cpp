@@ -9,15 +9,17 @@
 
 namespace kelmora::platform {
 
-void prepare_command_line_process()
+void keep_freed_memory_for_reuse()
 {
 #if defined(__GLIBC__)
-    // The passes free and allocate pane-sized buffers again and again; keeping
-    // freed memory in the heap saves the kernel clearing fresh pages each time.
     mallopt(M_MMAP_MAX, 0);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     mallopt(M_TOP_PAD, 64 << 20);
 #endif
+}
+
+void prepare_command_line_process()
+{
     // Past a file size limit a write then fails like one on a full disk and is
     // reported, instead of the signal ending the program before it can remove
     // its private folder and the temporary file beside the output.

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/replace_file.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -28,31 +27,26 @@ std::string link_target(const std::string& path)
 
 }  // namespace
 
-ReplaceResult replace_file(const std::string& requested_path, std::string_view bytes)
+ReplaceResult FileReplacement::begin(const std::string& requested_path)
 {
-    const std::string path = link_target(requested_path);
+    path_ = link_target(requested_path);
     struct stat existing {};
-    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    const bool exists = ::stat(path_.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
         return ReplaceResult::cannot_create;
     // Renaming would replace a file that may not be written, such as a
     // read-only one; like writing it in place, refuse.
-    if (exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+    if (exists && ::faccessat(AT_FDCWD, path_.c_str(), W_OK, AT_EACCESS) != 0)
         return ReplaceResult::cannot_create;
 
-    std::string pattern = path + ".XXXXXX";
-    std::vector<char> temporary(pattern.begin(), pattern.end());
-    temporary.push_back('\0');
-    const int descriptor = ::mkstemp(temporary.data());
+    std::string pattern = path_ + ".XXXXXX";
+    std::vector<char> new_path(pattern.begin(), pattern.end());
+    new_path.push_back('\0');
+    const int descriptor = ::mkostemp(new_path.data(), O_CLOEXEC);
     if (descriptor < 0)
         return ReplaceResult::cannot_create;
-    const std::string temporary_path = temporary.data();
-
-    auto fail = [&](ReplaceResult result) {
-        ::close(descriptor);
-        ::unlink(temporary_path.c_str());
-        return result;
-    };
+    new_path_ = new_path.data();
+    content_.adopt(descriptor);
     // mkstemp makes the file private; give it the mode a new file would get,
     // or the replaced file's mode.
     mode_t mode = 0666;
@@ -64,26 +58,16 @@ ReplaceResult replace_file(const std::string& requested_path, std::string_view b
         mode &= ~mask;
     }
     ::fchmod(descriptor, mode);
+    return ReplaceResult::replaced;
+}
 
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(descriptor, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return fail(ReplaceResult::write_failed);
-        done += static_cast<std::size_t>(written);
-    }
-    if (::fsync(descriptor) != 0 && errno != EINVAL)
-        return fail(ReplaceResult::write_failed);
-    if (::close(descriptor) != 0) {
-        ::unlink(temporary_path.c_str());
+ReplaceResult FileReplacement::commit()
+{
+    if (content_.flush_to_disk() != 0 || content_.close() != 0)
         return ReplaceResult::write_failed;
-    }
-    if (::rename(temporary_path.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary_path.c_str());
+    if (::rename(new_path_.c_str(), path_.c_str()) != 0)
         return ReplaceResult::cannot_create;
-    }
+    committed_ = true;
     return ReplaceResult::replaced;
 }
 

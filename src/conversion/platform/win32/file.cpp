@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <random>
 
 namespace kelmora::platform {
 namespace {
@@ -66,6 +67,65 @@ SystemError File::write(const char* data, std::size_t size)
         size -= written;
     }
     return 0;
+}
+
+SystemError File::read_at(std::uint64_t offset, char* data, std::size_t size, std::size_t& count)
+{
+    OVERLAPPED position {};
+    position.Offset = static_cast<DWORD>(offset);
+    position.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD done = 0;
+    count = 0;
+    if (!::ReadFile(native(handle_), data, static_cast<DWORD>(std::min(size, largest_transfer)), &done, &position)) {
+        const DWORD error = ::GetLastError();
+        return error == ERROR_HANDLE_EOF ? 0 : static_cast<SystemError>(error);
+    }
+    count = done;
+    return 0;
+}
+
+SystemError File::write_at(std::uint64_t offset, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        OVERLAPPED position {};
+        position.Offset = static_cast<DWORD>(offset);
+        position.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        DWORD written = 0;
+        if (!::WriteFile(native(handle_), data, static_cast<DWORD>(std::min(size, largest_transfer)), &written, &position))
+            return static_cast<SystemError>(::GetLastError());
+        if (written == 0)
+            return ERROR_DISK_FULL;
+        data += written;
+        size -= written;
+        offset += written;
+    }
+    return 0;
+}
+
+SystemError File::create_nameless(const std::string& folder)
+{
+    close_quietly();
+    static constexpr wchar_t letters[] = L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const auto wide_folder = utf16_from_utf8(folder);
+    if (!wide_folder)
+        return ERROR_INVALID_NAME;
+    std::random_device source;
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof letters / sizeof letters[0] - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::wstring path = *wide_folder + L"\\kelmora-";
+        for (int i = 0; i < 6; ++i)
+            path += letters[pick(source)];
+        // Deleted by the system when its last handle closes, however the program ends.
+        const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) {
+            handle_ = reinterpret_cast<std::intptr_t>(handle);
+            return 0;
+        }
+        if (::GetLastError() != ERROR_FILE_EXISTS)
+            return static_cast<SystemError>(::GetLastError());
+    }
+    return ERROR_FILE_EXISTS;
 }
 
 SystemError File::flush_to_disk()

@@ -21,6 +21,8 @@ void prepare_command_line_process()
     _setmode(_fileno(stderr), _O_BINARY);
 }
 
+void keep_freed_memory_for_reuse() {}
+
 std::vector<std::string> command_line_arguments(int, char**)
 {
     // argv holds the arguments in the ANSI code page, which loses every letter

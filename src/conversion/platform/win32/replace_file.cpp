@@ -23,7 +23,7 @@ bool may_be_written(const std::wstring& path)
     return ::GetLastError() == ERROR_FILE_NOT_FOUND;
 }
 
-// A new file beside `path`, opened for writing by this program alone.
+// A new file beside `path`, opened for writing and reading by this program alone.
 HANDLE create_beside(const std::wstring& path, std::wstring& temporary_path)
 {
     static constexpr wchar_t letters[] = L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -33,7 +33,7 @@ HANDLE create_beside(const std::wstring& path, std::wstring& temporary_path)
         temporary_path = path + L".";
         for (int i = 0; i < 6; ++i)
             temporary_path += letters[pick(source)];
-        const HANDLE handle = ::CreateFileW(temporary_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE handle = ::CreateFileW(temporary_path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS)
             return handle;
     }
@@ -42,32 +42,31 @@ HANDLE create_beside(const std::wstring& path, std::wstring& temporary_path)
 
 }  // namespace
 
-ReplaceResult replace_file(const std::string& utf8_path, std::string_view bytes)
+ReplaceResult FileReplacement::begin(const std::string& utf8_path)
 {
+    path_ = utf8_path;
     const auto path = utf16_from_utf8(utf8_path);
     if (!path || !may_be_written(*path))
         return ReplaceResult::cannot_create;
-    std::wstring temporary_path;
-    const HANDLE handle = create_beside(*path, temporary_path);
+    std::wstring new_path;
+    const HANDLE handle = create_beside(*path, new_path);
     if (handle == INVALID_HANDLE_VALUE)
         return ReplaceResult::cannot_create;
+    new_path_ = utf8_from_utf16(new_path);
+    content_.adopt(reinterpret_cast<std::intptr_t>(handle));
+    return ReplaceResult::replaced;
+}
 
-    bool written = true;
-    while (written && !bytes.empty()) {
-        DWORD done = 0;
-        const DWORD chunk = static_cast<DWORD>(bytes.size() < (1u << 30) ? bytes.size() : (1u << 30));
-        written = ::WriteFile(handle, bytes.data(), chunk, &done, nullptr) && done > 0;
-        bytes.remove_prefix(done);
-    }
-    written = written && ::FlushFileBuffers(handle);
-    if (!::CloseHandle(handle) || !written) {
-        ::DeleteFileW(temporary_path.c_str());
+ReplaceResult FileReplacement::commit()
+{
+    if (content_.flush_to_disk() != 0 || content_.close() != 0)
         return ReplaceResult::write_failed;
-    }
-    if (!::MoveFileExW(temporary_path.c_str(), path->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        ::DeleteFileW(temporary_path.c_str());
+    const auto path = utf16_from_utf8(path_);
+    const auto new_path = utf16_from_utf8(new_path_);
+    if (!path || !new_path
+        || !::MoveFileExW(new_path->c_str(), path->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return ReplaceResult::cannot_create;
-    }
+    committed_ = true;
     return ReplaceResult::replaced;
 }
 

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "source_line.h"
+
+#include <algorithm>
+
+namespace kelmora {
+
+std::string cut_to_characters(std::string_view text, std::size_t count)
+{
+    std::size_t characters = 0;
+    std::size_t bytes_in_character = 0;
+    std::size_t end = 0;
+    for (; end < text.size(); ++end) {
+        const bool continues = (static_cast<unsigned char>(text[end]) & 0xC0U) == 0x80U;
+        if (end == 0 || !continues || bytes_in_character == max_character_bytes) {
+            if (characters++ == count)
+                break;
+            bytes_in_character = 0;
+        }
+        ++bytes_in_character;
+    }
+    return std::string(text.substr(0, end));
+}
+
+std::string_view source_line(std::string_view source, std::size_t number)
+{
+    source = source.substr(0, std::min(source.size(), source.find('\x1a')));
+    std::size_t start = 0;
+    for (std::size_t line = 1; line < number; ++line) {
+        const std::size_t end = source.find_first_of("\r\n", start);
+        if (end == std::string_view::npos)
+            return {};
+        start = end + 1;
+        if (source[end] == '\r' && start < source.size() && source[start] == '\n')
+            ++start;
+    }
+    if (number == 0 || start >= source.size())
+        return {};
+    const std::size_t end = std::min(source.size(), source.find_first_of("\r\n", start));
+    return source.substr(start, end - start);
+}
+
+void FilteredLineOrigins::clear()
+{
+    offsets_.clear();
+    source_lines_.clear();
+    source_line_count_ = 0;
+}
+
+void FilteredLineOrigins::add(std::uint64_t offset, std::size_t source_line)
+{
+    offsets_.push_back(offset);
+    source_lines_.push_back(source_line);
+}
+
+std::size_t FilteredLineOrigins::source_line_at(std::uint64_t offset) const
+{
+    const auto after = std::upper_bound(offsets_.begin(), offsets_.end(), offset);
+    if (after == offsets_.begin())
+        return source_line_at_end();
+    return source_lines_[static_cast<std::size_t>(after - offsets_.begin()) - 1];
+}
+
+std::size_t FilteredLineOrigins::source_line_at_end() const
+{
+    if (!source_lines_.empty())
+        return source_lines_.back();
+    return std::max<std::size_t>(source_line_count_, 1);
+}
+
+IoError at_source_line(const IoError& error, std::size_t line, std::string_view source)
+{
+    return error.at_source_line(line, cut_to_characters(source_line(source, line), shown_line_characters));
+}
+
+}  // namespace kelmora

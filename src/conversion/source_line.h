@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Naming the source line at which a conversion stopped.
+//
+// Source lines are numbered from 1 as the filter pass reads them: CR LF, CR
+// alone and LF alone each end a line (LF CR is two line ends), blank lines
+// count, and nothing from the byte 26 on belongs to the source.
+
+#include "io_error.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelmora {
+
+// The first `count` characters of UTF-8 text: a character is a byte with the
+// continuation bytes (10xxxxxx) after it, at most four bytes in all, so that
+// even invalid text is cut within 4 * count bytes.
+std::string cut_to_characters(std::string_view text, std::size_t count);
+
+inline constexpr std::size_t max_character_bytes = 4;
+inline constexpr std::size_t shown_line_characters = 80;
+
+// The text of line `number` of the source, without its line end; empty past the end.
+std::string_view source_line(std::string_view source, std::size_t number);
+
+// Where each line that the filter pass adds came from, so that an error of
+// the number pass reading them can name the source line.
+class FilteredLineOrigins {
+public:
+    void clear();
+    // A filtered line starting at `offset` of the scratch text came from `source_line`.
+    void add(std::uint64_t offset, std::size_t source_line);
+    void set_source_line_count(std::size_t count) { source_line_count_ = count; }
+
+    // The source line of the filtered line that holds `offset`; past the end
+    // of the filtered text, the last one. Without filtered lines: the last
+    // line of the source, at least 1.
+    std::size_t source_line_at(std::uint64_t offset) const;
+    std::size_t source_line_at_end() const;
+
+private:
+    std::vector<std::uint64_t> offsets_;
+    std::vector<std::size_t> source_lines_;
+    std::size_t source_line_count_ = 0;
+};
+
+// The error, naming source line `line` of `source` with the start of its text.
+IoError at_source_line(const IoError& error, std::size_t line, std::string_view source);
+
+}  // namespace kelmora

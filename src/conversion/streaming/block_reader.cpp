@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "block_reader.h"
+
+#include "source_line.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kelmora::streaming {
+namespace {
+
+constexpr char end_of_file_char = 26;
+// Enough bytes for the first 80 characters of any line.
+constexpr std::size_t kept_line_start = max_character_bytes * shown_line_characters;
+
+}  // namespace
+
+// Fills the job with the next piece; false at the end of the source.
+bool BlockReader::next(Job& job)
+{
+    job.scanned_line = false;
+    job.input.assign(carry_);
+    carry_.clear();
+    for (;;) {
+        if (at_end_)
+            return !job.input.empty();
+        read_block(job.input);
+        if (at_end_)
+            continue;
+        if (const std::size_t split = split_point(job.input); split > 0) {
+            carry_.assign(job.input, split);
+            job.input.resize(split);
+            return true;
+        }
+        if (job.input.size() > options_.long_line) {
+            scan_long_line(job);
+            return true;
+        }
+    }
+}
+
+// Appends up to a block of the source, up to its byte 26.
+void BlockReader::read_block(std::string& buffer)
+{
+    const std::size_t start = buffer.size();
+    const std::size_t wanted = start + options_.block_size;
+    buffer.resize(wanted);
+    std::size_t filled = start;
+    while (filled < wanted) {
+        const std::size_t count = source_.read(buffer.data() + filled, wanted - filled);
+        if (count == 0) {
+            at_end_ = true;
+            break;
+        }
+        filled += count;
+    }
+    buffer.resize(filled);
+    if (const void* stop = std::memchr(buffer.data() + start, end_of_file_char, filled - start)) {
+        buffer.resize(static_cast<std::size_t>(static_cast<const char*>(stop) - buffer.data()));
+        at_end_ = true;
+    }
+}
+
+// Just after the last line end that is surely whole (a CR at the very end
+// may still get its LF); 0 when there is none.
+std::size_t BlockReader::split_point(const std::string& buffer)
+{
+    for (std::size_t i = buffer.size(); i-- > 0;) {
+        if (buffer[i] == '\n' || (buffer[i] == '\r' && i + 1 < buffer.size()))
+            return i + 1;
+    }
+    return 0;
+}
+
+// The buffer holds the start of a line longer than the limit: read the
+// rest of it through the scanner, keeping only its first bytes.
+void BlockReader::scan_long_line(Job& job)
+{
+    job.scanned_line = true;
+    job.line.reset();
+    job.line_start.clear();
+    std::string& buffer = job.input;
+    for (;;) {
+        const char* const begin = buffer.data();
+        const char* const end = begin + buffer.size();
+        const char* const stop = job.line.scan(begin, end);
+        const std::size_t room = kept_line_start - std::min(kept_line_start, job.line_start.size());
+        job.line_start.append(begin, std::min(room, static_cast<std::size_t>(stop - begin)));
+        if (stop != end) {
+            std::size_t after = static_cast<std::size_t>(stop - begin) + 1;
+            if (*stop == '\r' && after == buffer.size() && !at_end_) {
+                buffer.assign("\r");
+                read_block(buffer);
+                continue;
+            }
+            if (*stop == '\r' && after < buffer.size() && buffer[after] == '\n')
+                ++after;
+            carry_.assign(buffer, after);
+            break;
+        }
+        buffer.clear();
+        if (at_end_)
+            break;
+        read_block(buffer);
+    }
+    buffer.clear();
+}
+
+}  // namespace kelmora::streaming

@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "job_converter.h"
+
+#include "source_line.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+namespace kelmora::streaming {
+namespace {
+
+std::string shown(std::string_view line)
+{
+    return cut_to_characters(line, shown_line_characters);
+}
+
+class JobConverter {
+public:
+    JobConverter(ListKind kind, Job& job) : kind_(kind), job_(job) {}
+
+    void run()
+    {
+        job_.output.clear();
+        job_.row_starts.clear();
+        job_.lines = job_.rows = job_.last_filtered_line = job_.error_line = 0;
+        job_.ends_without_numbers = false;
+        if (job_.scanned_line) {
+            job_.lines = 1;
+            take(job_.line, job_.line_start);
+        } else {
+            convert_lines();
+        }
+        job_.last_filtered_text = shown(last_filtered_);
+    }
+
+private:
+    void convert_lines()
+    {
+        const char* at = job_.input.data();
+        const char* const end = at + job_.input.size();
+        // The next CR and LF, each searched again only once passed, so that
+        // a source with one kind of line end is not searched to its end on
+        // every line for the other kind.
+        auto next = [end](const char* from, char c) {
+            const void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
+            return found != nullptr ? static_cast<const char*>(found) : end;
+        };
+        const char* next_cr = next(at, '\r');
+        const char* next_lf = next(at, '\n');
+        while (at != end) {
+            if (next_cr < at)
+                next_cr = next(at, '\r');
+            if (next_lf < at)
+                next_lf = next(at, '\n');
+            const char* const stop = std::min(next_cr, next_lf);
+            scanner_.reset();
+            scanner_.take(at, stop);
+            ++job_.lines;
+            if (!take(scanner_, {at, static_cast<std::size_t>(stop - at)}))
+                return;
+            at = stop;
+            if (at != end)
+                at += (*at == '\r' && at + 1 != end && at[1] == '\n') ? 2 : 1;
+        }
+    }
+
+    // False when the line stops the conversion.
+    bool take(const LineScanner& line, std::string_view text)
+    {
+        const LineScanner::Kind kind = line.kind();
+        if (kind == LineScanner::Kind::blank)
+            return true;
+        job_.last_filtered_line = job_.lines;
+        last_filtered_ = text;
+        if (kind == LineScanner::Kind::without_numbers) {
+            job_.ends_without_numbers = true;
+            return true;
+        }
+        if (is_counted(kind_))
+            job_.row_starts.push_back(static_cast<std::uint32_t>(job_.output.size()));
+        if (kind == LineScanner::Kind::short_row || !append_row(kind_, line, job_.output)) {
+            job_.error_line = job_.lines;
+            job_.error_text = shown(text);
+            return false;
+        }
+        ++job_.rows;
+        job_.ends_without_numbers = false;
+        return true;
+    }
+
+    ListKind kind_;
+    Job& job_;
+    LineScanner scanner_;
+    std::string_view last_filtered_;
+};
+
+}  // namespace
+
+void convert_job(ListKind kind, Job& job)
+{
+    JobConverter(kind, job).run();
+}
+
+}  // namespace kelmora::streaming

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// One source line as the conversions see it, read in pieces of any size: the
+// filter keeps spaces, minus signs, points and digits, and the number tokens
+// of the kept text are the runs between spaces, cut after 255 bytes. Only the
+// first three tokens matter to a cycle; the rest of the line is skipped.
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace kelmora::streaming {
+
+inline constexpr std::size_t tokens_per_row = 3;
+inline constexpr std::size_t max_token_length = 255;
+
+class LineScanner {
+public:
+    enum class Kind {
+        blank,            // no byte at all: the filter pass adds no line
+        without_numbers,  // a filtered line of spaces only (or empty): passed over
+        short_row,        // fewer than three tokens: "Invalid input"
+        row,              // three tokens (still to be checked as numbers)
+    };
+
+    void reset();
+    // Takes the bytes of the line up to the first line end byte (CR or LF)
+    // and returns where it stopped: at that byte, or at `end`.
+    const char* scan(const char* begin, const char* end);
+    // Takes bytes of the line that hold no line end.
+    void take(const char* begin, const char* end);
+
+    Kind kind() const;
+    std::string_view token(std::size_t index) const { return {tokens_[index].data(), lengths_[index]}; }
+
+private:
+    void take_kept(const char* begin, const char* end);
+
+    bool any_byte_ = false;
+    bool in_token_ = false;
+    bool complete_ = false;  // the third token has ended
+    std::size_t count_ = 0;  // tokens started
+    std::array<std::size_t, tokens_per_row> lengths_{};
+    std::array<std::array<char, max_token_length>, tokens_per_row> tokens_{};
+};
+
+// True for CR and LF, the bytes that end a source line.
+inline bool is_line_end(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+}  // namespace kelmora::streaming

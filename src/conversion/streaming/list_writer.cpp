@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "list_writer.h"
+
+#include "number_format.h"
+
+#include <algorithm>
+
+namespace kelmora::streaming {
+namespace {
+
+constexpr std::uint64_t widest_patched_number = 99'999'999;
+
+}  // namespace
+
+ListWriter::ListWriter(ListKind kind, ByteSink& sink) : kind_(kind), sink_(sink)
+{
+    if (kind_ == ListKind::mapcad)
+        sink_.write("  \r\n  \r\n");
+}
+
+void ListWriter::take(Job& job)
+{
+    if (job.error_line != 0) {
+        throw IoError(io_code::invalid_input).at_source_line(lines_ + job.error_line, std::move(job.error_text));
+    }
+    if (is_counted(kind_))
+        number_rows(job);
+    sink_.write(job.output);
+    if (job.last_filtered_line != 0) {
+        last_filtered_line_ = lines_ + job.last_filtered_line;
+        last_filtered_text_.swap(job.last_filtered_text);
+    }
+    ends_without_numbers_ = job.rows > 0 ? job.ends_without_numbers : ends_without_numbers_ || job.ends_without_numbers;
+    lines_ += job.lines;
+    rows_ += job.rows;
+}
+
+StreamedList ListWriter::finish()
+{
+    // A cycle starts on the filtered lines without numbers after the last
+    // row and finds no number; the MapCad list's second number pass does
+    // the same on a source without any filtered line.
+    if (ends_without_numbers_)
+        throw IoError(io_code::invalid_input).at_source_line(last_filtered_line_, last_filtered_text_);
+    if (!is_counted(kind_) && rows_ == 0)
+        throw IoError(io_code::invalid_input).at_source_line(std::max<std::uint64_t>(lines_, 1), "");
+    StreamedList list;
+    list.vertices = rows_;
+    if (is_counted(kind_))
+        list.count_line = integer_format(static_cast<std::int64_t>(rows_), 8) + "\r\n";
+    return list;
+}
+
+void ListWriter::number_rows(Job& job)
+{
+    std::uint64_t number = rows_;
+    if (rows_ + job.rows <= widest_patched_number) {
+        for (const std::uint32_t start : job.row_starts)
+            write_row_number(job.output.data() + start, ++number);
+        return;
+    }
+    std::string numbered;
+    std::size_t copied = 0;
+    for (const std::uint32_t start : job.row_starts) {
+        numbered.append(job.output, copied, start - copied);
+        numbered += integer_format(static_cast<std::int64_t>(++number), 8);
+        copied = start + row_number_width;
+    }
+    numbered.append(job.output, copied);
+    job.output.swap(numbered);
+}
+
+}  // namespace kelmora::streaming

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Takes the converted jobs in source order and writes their rows; knows the
+// source lines and vertices before each job, and the error at the end.
+
+#include "stream_job.h"
+#include "streaming_conversion.h"
+
+namespace kelmora::streaming {
+
+class ListWriter {
+public:
+    ListWriter(ListKind kind, ByteSink& sink);
+    // Throws the job's error, naming its line in the whole source.
+    void take(Job& job);
+    StreamedList finish();
+
+private:
+    void number_rows(Job& job);
+
+    ListKind kind_;
+    ByteSink& sink_;
+    std::uint64_t lines_ = 0;
+    std::uint64_t rows_ = 0;
+    bool ends_without_numbers_ = false;
+    std::uint64_t last_filtered_line_ = 0;
+    std::string last_filtered_text_;
+};
+
+}  // namespace kelmora::streaming

@@ -1,0 +1,213 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "streaming_conversion.h"
+
+#include "block_reader.h"
+#include "job_converter.h"
+#include "list_writer.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace kelmora {
+namespace streaming {
+namespace {
+
+StreamedList convert_on_calling_thread(ListKind kind, ByteSource& source, ByteSink& sink,
+                                       const StreamingOptions& options)
+{
+    BlockReader reader(source, options);
+    ListWriter writer(kind, sink);
+    Job job;
+    while (reader.next(job)) {
+        convert_job(kind, job);
+        writer.take(job);
+    }
+    return writer.finish();
+}
+
+// A reading thread fills jobs, the workers convert them, and the calling
+// thread writes them in order; at most `slots` jobs are under way at a time:
+// one being read, one per worker, one done and waiting, one being written.
+class Pipeline {
+public:
+    Pipeline(ListKind kind, ByteSource& source, const StreamingOptions& options)
+        : kind_(kind), reader_(source, options), slots_(options.workers + 3), done_(slots_, nullptr)
+    {
+        for (std::size_t i = 0; i < slots_; ++i) {
+            jobs_.push_back(std::make_unique<Job>());
+            free_.push_back(jobs_.back().get());
+        }
+        threads_.emplace_back([this] { read(); });
+        for (std::size_t i = 0; i < options.workers; ++i)
+            threads_.emplace_back([this] { work(); });
+    }
+
+    ~Pipeline()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        for (auto& thread : threads_)
+            thread.join();
+    }
+
+    Pipeline(const Pipeline&) = delete;
+    Pipeline& operator=(const Pipeline&) = delete;
+
+    StreamedList write(ByteSink& sink)
+    {
+        ListWriter writer(kind_, sink);
+        for (std::uint64_t next = 0;; ++next) {
+            Job* job = nullptr;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] {
+                    job = done_[next % slots_];
+                    return (job != nullptr && job->index == next) || (reading_done_ && next == submitted_);
+                });
+                if (job == nullptr || job->index != next)
+                    break;
+                done_[next % slots_] = nullptr;
+            }
+            writer.take(*job);
+            {
+                const std::lock_guard lock(mutex_);
+                free_.push_back(job);
+            }
+            changed_.notify_all();
+        }
+        if (read_error_)
+            std::rethrow_exception(read_error_);
+        return writer.finish();
+    }
+
+private:
+    void read()
+    {
+        try {
+            for (;;) {
+                Job* job = nullptr;
+                {
+                    std::unique_lock lock(mutex_);
+                    changed_.wait(lock, [&] { return stopping_ || !free_.empty(); });
+                    if (stopping_)
+                        break;
+                    job = free_.back();
+                    free_.pop_back();
+                }
+                if (!reader_.next(*job)) {
+                    const std::lock_guard lock(mutex_);
+                    free_.push_back(job);
+                    break;
+                }
+                {
+                    const std::lock_guard lock(mutex_);
+                    job->index = submitted_++;
+                    waiting_.push_back(job);
+                }
+                changed_.notify_all();
+            }
+        } catch (...) {
+            const std::lock_guard lock(mutex_);
+            read_error_ = std::current_exception();
+        }
+        {
+            const std::lock_guard lock(mutex_);
+            reading_done_ = true;
+        }
+        changed_.notify_all();
+    }
+
+    void work()
+    {
+        for (;;) {
+            Job* job = nullptr;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return stopping_ || !waiting_.empty() || reading_done_; });
+                if (stopping_ || waiting_.empty())
+                    return;
+                job = waiting_.front();
+                waiting_.pop_front();
+            }
+            convert_job(kind_, *job);
+            {
+                const std::lock_guard lock(mutex_);
+                done_[job->index % slots_] = job;
+            }
+            changed_.notify_all();
+        }
+    }
+
+    ListKind kind_;
+    BlockReader reader_;
+    const std::size_t slots_;
+    std::vector<std::unique_ptr<Job>> jobs_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<Job*> free_;
+    std::deque<Job*> waiting_;
+    std::vector<Job*> done_;
+    std::uint64_t submitted_ = 0;
+    bool reading_done_ = false;
+    bool stopping_ = false;
+    std::exception_ptr read_error_;
+    std::vector<std::thread> threads_;
+};
+
+class TextSource : public ByteSource {
+public:
+    explicit TextSource(std::string_view text) : text_(text) {}
+    std::size_t read(char* buffer, std::size_t size) override
+    {
+        const std::size_t count = std::min(size, text_.size());
+        std::memcpy(buffer, text_.data(), count);
+        text_.remove_prefix(count);
+        return count;
+    }
+
+private:
+    std::string_view text_;
+};
+
+class TextSink : public ByteSink {
+public:
+    void write(std::string_view bytes) override { text.append(bytes); }
+    std::string text;
+};
+
+}  // namespace
+}  // namespace streaming
+
+std::size_t StreamingOptions::default_workers()
+{
+    constexpr unsigned most_workers = 8;
+    return std::clamp(std::thread::hardware_concurrency(), 1U, most_workers);
+}
+
+StreamedList convert_streaming(ListKind kind, ByteSource& source, ByteSink& sink, const StreamingOptions& options)
+{
+    if (options.workers == 0)
+        return streaming::convert_on_calling_thread(kind, source, sink, options);
+    streaming::Pipeline pipeline(kind, source, options);
+    return pipeline.write(sink);
+}
+
+std::string convert_streaming(ListKind kind, std::string_view source, const StreamingOptions& options)
+{
+    streaming::TextSource text_source(source);
+    streaming::TextSink sink;
+    const StreamedList list = convert_streaming(kind, text_source, sink, options);
+    return list.count_line + sink.text;
+}
+
+}  // namespace kelmora

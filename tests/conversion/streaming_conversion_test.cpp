@@ -1,0 +1,209 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The streaming conversion against the pass conversions: the same bytes or
+// the same error at the same source line, for every list, whatever the block
+// size, the long-line limit and the number of threads.
+
+#include "engine_outcomes.h"
+#include "sample_source.h"
+
+#include <gtest/gtest.h>
+
+namespace kelmora {
+namespace {
+
+using testing::EngineOutcome;
+using testing::vertex_line;
+
+constexpr ListKind all_lists[] = {ListKind::mapcad, ListKind::clipboard, ListKind::numbered_text,
+                                  ListKind::spreadsheet};
+
+const char* name_of(ListKind kind)
+{
+    switch (kind) {
+    case ListKind::mapcad: return "akt";
+    case ListKind::clipboard: return "clip";
+    case ListKind::numbered_text: return "txt";
+    case ListKind::spreadsheet: return "csv";
+    }
+    return "?";
+}
+
+std::string repeated(std::string_view piece, std::size_t count)
+{
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i)
+        text += piece;
+    return text;
+}
+
+struct Source {
+    const char* name;
+    std::string text;
+};
+
+// Sources that run into every rule of the passes: the lines, the byte 26,
+// the tokens, the number cycles, the formats.
+std::vector<Source> sources()
+{
+    const std::string sample = testing::sample_source().text();
+    const std::string vertex = vertex_line("2252858.7749", "580841.6513") + "\r\n";
+    return {
+        {"sample", sample},
+        {"empty", ""},
+        {"blank lines only", "\r\n\r\n\n\r"},
+        {"words only", "Команда: _list\r\n"},
+        {"words after the vertices", sample + "Команда:\r\n\r\n"},
+        {"spaces after the vertices", vertex + "   \r\n"},
+        {"words between the vertices", vertex + "слой 0\r\nКоманда\r\n\r\n" + vertex},
+        {"two numbers a line", "X=1 Y=2\r\nX=3 Y=4\r\n"},
+        {"two numbers on the last line", vertex + "X=3 Y=4"},
+        {"four numbers a line", "1 2 3 4\r\n5 6 7 8 9\r\n"},
+        {"lone minus", vertex + "Площадь - 12\r\n"},
+        {"run together by a tab", "X=1.5\tY=2.5 Z=0\r\n"},
+        {"malformed third number", "1 2 3.4.5\r\n1 2 3\r\n"},
+        {"decimal comma and exponent", "1,5 2 1.5E+03\r\n"},
+        {"line ends of every kind", "1 2 3\r4 5 6\n7 8 9\n\r10 11 12\r\n"},
+        {"no line end at the end", "1 2 3\r\n4 5 6"},
+        {"CR at the end", "1 2 3\r"},
+        {"byte 26 in a line", "1 2 3\r\n4 5 6\x1a 7 8 9\r\n"},
+        {"byte 26 at a line start", "1 2 3\r\n\x1a 7\r\n"},
+        {"byte 26 cuts a row short", "1 2 3\r\n4 5\x1a 6\r\n"},
+        {"a token of 300 digits", repeated("7", 300) + " 1\r\n"},
+        {"tokens of 255 digits", repeated("3", 255) + " " + repeated("1", 255) + "2 " + repeated("9", 600) + "\r\n"},
+        {"long fractions", "0." + repeated("0", 250) + "1 -0." + repeated("9", 30) + " 1" + repeated("0", 40) + "\r\n"},
+        {"sixteen and more digits", "2252858.77450000001 580338.00449999999 12345678901234567890\r\n"},
+        {"halves", "0.0625 2252858.0625 580841.0005\r\n580841.0015 -0.0005 0.1235\r\n"},
+        {"negative zero", "-0 -0.0000 -0.0001\r\n"},
+        {"wide values", "-12345678.1234 100000000 12345\r\n1E15 123456789012345678 -99999.9999\r\n"},
+        {"points and minus signs", "5. .5 -.5\r\n"},
+        {"invalid UTF-8", "\xff\xfe X=1\xc3 Y=2 Z=\xe2\x82 3\r\n"},
+        {"controls in a line", "1\x01 2\x7f 3\t4\r\n"},
+        {"a long words line", vertex + repeated("в точке ", 200) + "\r\n" + vertex},
+        {"a long row", "1 2 3" + repeated(" 4", 300) + "\r\n" + vertex},
+        {"a long spaces line", repeated(" ", 700) + "\r\n" + vertex},
+        {"a long short row", repeated(" ", 700) + "1 2" + repeated("слой", 100) + "\r\n"},
+        {"a long line ending in CR", "1 2 3" + repeated(" ", 700) + "\r" + "\n4 5 6\r\n"},
+        {"a long last line", vertex + repeated("-", 900)},
+        {"a long line of stray UTF-8 bytes", vertex + repeated("\x80", 700) + " -\r\n"},
+    };
+}
+
+std::vector<StreamingOptions> option_sets()
+{
+    return {
+        {},
+        {.workers = 0, .block_size = 1, .long_line = 1},
+        {.workers = 0, .block_size = 7, .long_line = 64},
+        {.workers = 1, .block_size = 3, .long_line = 500},
+        {.workers = 3, .block_size = 16, .long_line = 100},
+    };
+}
+
+TEST(StreamingConversion, GivesThePassConversionsBytesOrErrorAtTheSameLine)
+{
+    for (const auto& source : sources()) {
+        for (const ListKind kind : all_lists) {
+            SCOPED_TRACE(std::string(source.name) + ", " + name_of(kind));
+            ScratchFolder folder;
+            const EngineOutcome expected = testing::pass_outcome(kind, source.text, folder);
+            for (const auto& options : option_sets()) {
+                SCOPED_TRACE("block " + std::to_string(options.block_size) + ", workers " +
+                             std::to_string(options.workers));
+                EXPECT_EQ(expected, testing::streaming_outcome(kind, source.text, options));
+            }
+        }
+    }
+}
+
+// Values next to a half at the third decimal, where the double's side and the
+// nudge of the formats decide, with up to 19 significant digits: one source
+// of many rows, so that every list rounds each of them as the passes do.
+TEST(StreamingConversion, RoundsValuesNextToHalvesAsThePassesDo)
+{
+    const char* integers[] = {"", "0", "7", "580338", "2254310", "999999", "123456789012", "1234567890123"};
+    const char* thousandths[] = {"000", "004", "499", "500", "995", "999"};
+    const char* tails[] = {"", "4", "5", "6", "49", "50", "51", "5000", "4999999999", "5000000001", "50000000000001"};
+    std::string source;
+    for (const char* integer : integers) {
+        for (const char* fraction : thousandths) {
+            for (const char* tail : tails) {
+                const std::string value = std::string(integer) + "." + fraction + tail;
+                source += value + " -" + value + " " + value + "\r\n";
+            }
+        }
+    }
+    for (const ListKind kind : all_lists) {
+        SCOPED_TRACE(name_of(kind));
+        ScratchFolder folder;
+        const EngineOutcome expected = testing::pass_outcome(kind, source, folder);
+        EXPECT_EQ("", expected.error);
+        EXPECT_EQ(expected, testing::streaming_outcome(kind, source, {}));
+    }
+}
+
+// The line named is the one to fix, numbered as the source holds its lines.
+// A source without any filtered line stops only the MapCad list, at its end.
+TEST(StreamingConversion, BothEnginesNameTheLineToFix)
+{
+    const std::string vertex = vertex_line("2252858.7749", "580841.6513");
+    const struct {
+        const char* name;
+        std::string text;
+        std::size_t line;
+        std::string line_text;
+        bool mapcad_only;
+    } cases[] = {
+        {"a short row after blank lines", vertex + "\r\n\r\n\r\nX=1 Y=2\r\n" + vertex + "\r\n", 4, "X=1 Y=2", false},
+        {"a malformed token", vertex + "\n" + vertex + "\nПлощадь - 12\n", 3, "Площадь - 12", false},
+        {"words after the vertices", vertex + "\r\nКоманда:\r\n\r\n\r\n", 2, "Команда:", false},
+        {"LF CR is two line ends", "1 2 3\n\r1 2\r\n", 3, "1 2", false},
+        {"a line cut to 80 characters", "1 2 3\r\n" + repeated("слой ", 20) + "- \r\n", 2,
+         repeated("слой ", 16), false},
+        {"stray UTF-8 bytes cut at four a character", "1 2 3\r\n" + repeated("\x80", 400) + " -\r\n", 2,
+         repeated("\x80", 320), false},
+        {"an empty source", "", 1, "", true},
+        {"blank lines only", "\r\n\r\n", 2, "", true},
+    };
+    for (const auto& c : cases) {
+        for (const ListKind kind : all_lists) {
+            if (c.mapcad_only && streaming::is_counted(kind))
+                continue;
+            SCOPED_TRACE(std::string(c.name) + ", " + name_of(kind));
+            ScratchFolder folder;
+            const EngineOutcome passes = testing::pass_outcome(kind, c.text, folder);
+            EXPECT_EQ("Invalid input", passes.error);
+            EXPECT_EQ(c.line, passes.line);
+            EXPECT_EQ(c.line_text, passes.line_text);
+            EXPECT_EQ(passes, testing::streaming_outcome(kind, c.text, {}));
+        }
+    }
+}
+
+// The count line comes back apart from the rows, for the caller to put first.
+TEST(StreamingConversion, ReturnsTheCountLineApartFromTheRows)
+{
+    class Text : public ByteSource, public ByteSink {
+    public:
+        explicit Text(std::string_view source) : source_(source) {}
+        std::size_t read(char* buffer, std::size_t size) override
+        {
+            const std::size_t count = source_.copy(buffer, size);
+            source_.remove_prefix(count);
+            return count;
+        }
+        void write(std::string_view bytes) override { written += bytes; }
+        std::string written;
+
+    private:
+        std::string_view source_;
+    };
+    const std::string sample = testing::sample_source().text();
+    Text text(sample);
+    const StreamedList list = convert_streaming(ListKind::spreadsheet, text, text);
+    EXPECT_EQ("       8\r\n", list.count_line);
+    EXPECT_EQ(8u, list.vertices);
+    EXPECT_EQ(convert_streaming(ListKind::spreadsheet, sample), list.count_line + text.written);
+}
+
+}  // namespace
+}  // namespace kelmora
