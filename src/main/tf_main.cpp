@@ -5,6 +5,7 @@
 #include "clipboard_text.h"
 #include "conversions.h"
 #include "error_box.h"
+#include "io_error.h"
 #include "pane.h"
 #include "result_file.h"
 #include "tf_guide.h"
@@ -52,17 +53,21 @@ void TfMain::connectButtons()
 void TfMain::runClickHandler(void (TfMain::*handler)())
 {
     std::optional<QString> error;
+    std::size_t sourceLine = 0;
     {
         const BusyCursor busy;
         try {
             (this->*handler)();
+        } catch (const kelmora::IoError& failure) {
+            error = QString::fromUtf8(failure.what());
+            sourceLine = failure.source_line();
         } catch (const std::exception& failure) {
             error = QString::fromUtf8(failure.what());
         }
         showPanes();
     }
     if (error)
-        reportError(*error);
+        reportError(*error, sourceLine);
 }
 
 void TfMain::showPanes()
@@ -71,10 +76,16 @@ void TfMain::showPanes()
         pane->showContent();
 }
 
-void TfMain::reportError(const QString& message)
+// A conversion that stops at a line of the source names it; once the user
+// has read the box, the source pane shows that line selected.
+void TfMain::reportError(const QString& message, std::size_t sourceLine)
 {
-    if (!errorBox_(errorBoxTitle(), errorBoxText(message)))
+    if (!errorBox_(errorBoxTitle(), errorBoxText(message))) {
         endProgram_();
+        return;
+    }
+    if (sourceLine != 0)
+        Memo1->selectLine(sourceLine - 1);
 }
 
 void TfMain::saveResult(SaveDialog& dialog, const Pane& pane)

@@ -8,6 +8,7 @@
 #include "scratch_folder.h"
 
 #include <QWidget>
+#include <cstddef>
 #include <functional>
 
 class Pane;
@@ -40,7 +41,7 @@ private:
 
     void runClickHandler(void (TfMain::*handler)());
     void showPanes();
-    void reportError(const QString& message);
+    void reportError(const QString& message, std::size_t sourceLine = 0);
     void saveResult(SaveDialog& dialog, const Pane& pane);
 
     void Button1Click();

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QScrollBar>
 
 namespace {
 
@@ -199,6 +200,44 @@ private slots:
         QCOMPARE(probe->errorBoxes.size(), std::size_t{1});
         QCOMPARE(probe->paneText(2), std::string("  \r\n  \r\n  20  10\r\n  40  30\r\n"));
         QVERIFY(probe->button(4).isEnabled());
+    }
+
+    void afterOkTheSourcePaneShowsTheLineWhereTheConversionStopped_data()
+    {
+        QTest::addColumn<int>("button");
+        for (const auto& [button, name] : {std::pair{3, "MapCad"}, {5, "numbered text"}, {7, "spreadsheet"},
+                                           {9, "clipboard export"}})
+            QTest::addRow("%s", name) << button;
+    }
+
+    void afterOkTheSourcePaneShowsTheLineWhereTheConversionStopped()
+    {
+        QFETCH(int, button);
+        // Two thousand vertex lines; line 1500 lost its Z when it was copied.
+        const std::string vertex = "          в точке  X=2252858.7749  Y=580841.6513  Z=   0.0000";
+        const std::string broken = "          в точке  X=2252858.7749  Y=580841.6513";
+        std::string source;
+        for (int line = 1; line <= 2000; ++line)
+            source += (line == 1500 ? broken : vertex) + "\r\n";
+        probe->memo(1).contentToChange().set_text(source);
+        probe->click(button);
+
+        QCOMPARE(probe->errorBoxes.size(), std::size_t{1});
+        QCOMPARE(probe->errorBoxes.front().text, invalidInputBoxText());
+        QCOMPARE(probe->paneText(1), source);
+        const Pane& pane = probe->memo(1);
+        QCOMPARE(pane.selectedText(), QString::fromStdString(broken));
+        const int top = pane.verticalScrollBar()->value();
+        QVERIFY(top <= 1499 && 1499 < top + pane.verticalScrollBar()->pageStep());
+    }
+
+    void cancelInTheBoxSelectsNothing()
+    {
+        probe->answerOk = false;
+        probe->memo(1).contentToChange().set_text("          в точке  X=1  Y=2\r\n");
+        probe->click(5);
+        QCOMPARE(probe->programEnds, 1);
+        QCOMPARE(probe->memo(1).selectedText(), QString());
     }
 
     void cancelInTheBoxEndsTheProgram()
