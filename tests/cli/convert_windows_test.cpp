@@ -26,41 +26,6 @@ using testing::set_read_only;
 using testing::wide;
 using testing::write_bytes;
 
-// The MapCad, numbered text and spreadsheet lists of the eight sample lines.
-constexpr std::string_view mapcad_list =
-    "  \r\n"
-    "  \r\n"
-    "  580841.651  2252858.775\r\n"
-    "  581058.699  2253078.334\r\n"
-    "  581083.881  2253399.874\r\n"
-    "  581145.039  2253731.012\r\n"
-    "  581111.462  2254033.355\r\n"
-    "  580929.19  2254200.124\r\n"
-    "  580659.379  2254310.504\r\n"
-    "  580338.005  2254258.913\r\n";
-
-constexpr std::string_view numbered_list =
-    "       8\r\n"
-    "       1    580841.651   2252858.775     0.000\r\n"
-    "       2    581058.699   2253078.334     0.000\r\n"
-    "       3    581083.881   2253399.874     0.000\r\n"
-    "       4    581145.039   2253731.012     0.000\r\n"
-    "       5    581111.462   2254033.355     0.000\r\n"
-    "       6    580929.190   2254200.124     0.000\r\n"
-    "       7    580659.379   2254310.504     0.000\r\n"
-    "       8    580338.005   2254258.913     0.000\r\n";
-
-constexpr std::string_view spreadsheet_list =
-    "       8\r\n"
-    "       1 ;   580841.651 ;  2252858.775 ;    0.000\r\n"
-    "       2 ;   581058.699 ;  2253078.334 ;    0.000\r\n"
-    "       3 ;   581083.881 ;  2253399.874 ;    0.000\r\n"
-    "       4 ;   581145.039 ;  2253731.012 ;    0.000\r\n"
-    "       5 ;   581111.462 ;  2254033.355 ;    0.000\r\n"
-    "       6 ;   580929.190 ;  2254200.124 ;    0.000\r\n"
-    "       7 ;   580659.379 ;  2254310.504 ;    0.000\r\n"
-    "       8 ;   580338.005 ;  2254258.913 ;    0.000\r\n";
-
 // The build passes a path of the build machine; under wine its root is drive Z:.
 std::string windows_path(std::string path)
 {
@@ -104,10 +69,10 @@ TEST_F(ConvertOnWindows, WritesTheWorkedExamplesThroughFilesAndPipes)
         const char* kind;
         std::string_view list;
     } cases[] = {
-        {"akt", mapcad_list},
-        {"clip", mapcad_list.substr(8)},
-        {"txt", numbered_list},
-        {"csv", spreadsheet_list},
+        {"akt", testing::sample_mapcad_list},
+        {"clip", testing::sample_mapcad_list.substr(8)},
+        {"txt", testing::sample_numbered_list},
+        {"csv", testing::sample_spreadsheet_list},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);

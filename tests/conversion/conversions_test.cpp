@@ -14,20 +14,11 @@ namespace kelmora {
 namespace {
 
 using testing::pane_of;
+using testing::sample_mapcad_list;
+using testing::sample_numbered_list;
+using testing::sample_spreadsheet_list;
 using testing::read_bytes;
 using testing::vertex_line;
-
-constexpr const char* sample_mapcad_list =
-    "  \r\n"
-    "  \r\n"
-    "  580841.651  2252858.775\r\n"
-    "  581058.699  2253078.334\r\n"
-    "  581083.881  2253399.874\r\n"
-    "  581145.039  2253731.012\r\n"
-    "  581111.462  2254033.355\r\n"
-    "  580929.19  2254200.124\r\n"
-    "  580659.379  2254310.504\r\n"
-    "  580338.005  2254258.913\r\n";
 
 constexpr const char* sample_rounded_list =
     "\r\n"
@@ -40,28 +31,6 @@ constexpr const char* sample_rounded_list =
     "    580929.190   2254200.124\r\n"
     "    580659.379   2254310.504\r\n"
     "    580338.005   2254258.913\r\n";
-
-constexpr const char* sample_numbered_list =
-    "       8\r\n"
-    "       1    580841.651   2252858.775     0.000\r\n"
-    "       2    581058.699   2253078.334     0.000\r\n"
-    "       3    581083.881   2253399.874     0.000\r\n"
-    "       4    581145.039   2253731.012     0.000\r\n"
-    "       5    581111.462   2254033.355     0.000\r\n"
-    "       6    580929.190   2254200.124     0.000\r\n"
-    "       7    580659.379   2254310.504     0.000\r\n"
-    "       8    580338.005   2254258.913     0.000\r\n";
-
-constexpr const char* sample_spreadsheet_list =
-    "       8\r\n"
-    "       1 ;   580841.651 ;  2252858.775 ;    0.000\r\n"
-    "       2 ;   581058.699 ;  2253078.334 ;    0.000\r\n"
-    "       3 ;   581083.881 ;  2253399.874 ;    0.000\r\n"
-    "       4 ;   581145.039 ;  2253731.012 ;    0.000\r\n"
-    "       5 ;   581111.462 ;  2254033.355 ;    0.000\r\n"
-    "       6 ;   580929.190 ;  2254200.124 ;    0.000\r\n"
-    "       7 ;   580659.379 ;  2254310.504 ;    0.000\r\n"
-    "       8 ;   580338.005 ;  2254258.913 ;    0.000\r\n";
 
 using Conversion = std::function<void(const PaneText&, PaneText&, ScratchFolder&)>;
 

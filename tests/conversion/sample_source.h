@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace kelmora::testing {
@@ -21,6 +22,41 @@ inline const std::array<std::pair<const char*, const char*>, 8> sample_vertices 
     {"2254310.5035", "580659.3791"},
     {"2254258.9132", "580338.0045"},
 }};
+
+// The MapCad, numbered text and spreadsheet lists of the eight sample lines.
+inline constexpr std::string_view sample_mapcad_list =
+    "  \r\n"
+    "  \r\n"
+    "  580841.651  2252858.775\r\n"
+    "  581058.699  2253078.334\r\n"
+    "  581083.881  2253399.874\r\n"
+    "  581145.039  2253731.012\r\n"
+    "  581111.462  2254033.355\r\n"
+    "  580929.19  2254200.124\r\n"
+    "  580659.379  2254310.504\r\n"
+    "  580338.005  2254258.913\r\n";
+
+inline constexpr std::string_view sample_numbered_list =
+    "       8\r\n"
+    "       1    580841.651   2252858.775     0.000\r\n"
+    "       2    581058.699   2253078.334     0.000\r\n"
+    "       3    581083.881   2253399.874     0.000\r\n"
+    "       4    581145.039   2253731.012     0.000\r\n"
+    "       5    581111.462   2254033.355     0.000\r\n"
+    "       6    580929.190   2254200.124     0.000\r\n"
+    "       7    580659.379   2254310.504     0.000\r\n"
+    "       8    580338.005   2254258.913     0.000\r\n";
+
+inline constexpr std::string_view sample_spreadsheet_list =
+    "       8\r\n"
+    "       1 ;   580841.651 ;  2252858.775 ;    0.000\r\n"
+    "       2 ;   581058.699 ;  2253078.334 ;    0.000\r\n"
+    "       3 ;   581083.881 ;  2253399.874 ;    0.000\r\n"
+    "       4 ;   581145.039 ;  2253731.012 ;    0.000\r\n"
+    "       5 ;   581111.462 ;  2254033.355 ;    0.000\r\n"
+    "       6 ;   580929.190 ;  2254200.124 ;    0.000\r\n"
+    "       7 ;   580659.379 ;  2254310.504 ;    0.000\r\n"
+    "       8 ;   580338.005 ;  2254258.913 ;    0.000\r\n";
 
 inline std::string vertex_line(const std::string& x, const std::string& y, const std::string& z = "0.0000")
 {
