@@ -71,6 +71,9 @@ build_static_qt() {
   fi
 
   local qt_build=$cache_dir/build
+  # With Direct2D off, Qt 6.4 leaves the DirectWrite font database out of its
+  # Gui library while the Windows platform plugin still asks for it when
+  # DirectWrite 3 is on, and kelmora.exe fails to link; so that is off too.
   nice -n 19 cmake -S "$qt_source" -B "$qt_build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$cache_dir/toolchain/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release \
@@ -84,7 +87,7 @@ build_static_qt() {
     -DFEATURE_system_jpeg=OFF -DFEATURE_jpeg=ON -DFEATURE_png=ON -DFEATURE_freetype=ON \
     -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_opengl=OFF \
     -DFEATURE_xml=OFF -DFEATURE_concurrent=OFF -DFEATURE_printsupport=OFF \
-    -DFEATURE_tabletevent=OFF -DFEATURE_dynamicgl=OFF -DFEATURE_direct2d=OFF
+    -DFEATURE_tabletevent=OFF -DFEATURE_dynamicgl=OFF -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF
   nice -n 19 cmake --build "$qt_build" --parallel "$jobs"
   nice -n 19 cmake --install "$qt_build"
   touch "$qt_prefix/.kelmora-complete"
