@@ -115,7 +115,9 @@ pack() {
   staging=$build_dir/package/$package
   rm -rf "$build_dir/package"
   mkdir -p "$staging"
-  cp "$build_dir/src/app/kelmora.exe" "$build_dir/src/cli/kelmora-convert.exe" "$staging/"
+  # qt_standard_project_setup puts a Windows build's programs in the top of the
+  # build folder, beside the libraries they would load.
+  cp "$build_dir/kelmora.exe" "$build_dir/kelmora-convert.exe" "$staging/"
   x86_64-w64-mingw32-strip "$staging/kelmora.exe" "$staging/kelmora-convert.exe"
   cp LICENSE "$staging/LICENSE.txt"
   rm -f "$build_dir/$package.zip"
