@@ -16,13 +16,25 @@ include(GoogleTest)
 include(KelmoraQtPlugins)
 
 set(KELMORA_TEST_DATA_DIR "${PROJECT_SOURCE_DIR}/tests/data")
+set(KELMORA_TEST_ENVIRONMENT "LC_ALL=C.UTF-8;QT_QPA_PLATFORM=offscreen")
+if(WIN32)
+  # Without a console Qt on Windows logs to the debugger, and Qt Test's report
+  # would not reach the test runner.
+  list(APPEND KELMORA_TEST_ENVIRONMENT "QT_FORCE_STDERR_LOGGING=1")
+endif()
+if(WIN32 AND CMAKE_CROSSCOMPILING)
+  # The offscreen platform on Windows reads fonts from one folder only; under
+  # wine the windows are measured with the fonts the Linux tests use.
+  set(KELMORA_TEST_FONT_DIR "Z:/usr/share/fonts/truetype/dejavu" CACHE STRING "Font folder of the window tests, as the Windows programs see it")
+  list(APPEND KELMORA_TEST_ENVIRONMENT "QT_QPA_FONTDIR=${KELMORA_TEST_FONT_DIR}")
+endif()
 
 function(add_kelmora_test name)
   cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} kelmora::warnings kelmora::sanitizers)
   target_compile_definitions(${name} PRIVATE KELMORA_TEST_DATA_DIR="${KELMORA_TEST_DATA_DIR}")
-  set(environment "LC_ALL=C.UTF-8;QT_QPA_PLATFORM=offscreen")
+  set(environment "${KELMORA_TEST_ENVIRONMENT}")
   if(ARG_QT)
     target_link_libraries(${name} PRIVATE Qt6::Test)
     kelmora_import_qt_plugins(${name})

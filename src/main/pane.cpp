@@ -173,12 +173,16 @@ void Pane::ensureCaretVisible()
         verticalScrollBar()->setValue(toScrollValue(caret_.line - page + 1));
 
     noteLineWidth(layout(caret_.line).lineAt(0).naturalTextWidth());
-    const int x = static_cast<int>(std::round(xOf(caret_)));
+    // Glyph advances may be fractional; whole pixels are taken outwards, as
+    // the scroll range takes the widest line, so the end of a line is reached.
+    const qreal x = xOf(caret_);
+    const int left = static_cast<int>(std::floor(x));
+    const int right = static_cast<int>(std::ceil(x)) + 2 * textMargin + 1;
     QScrollBar* horizontal = horizontalScrollBar();
-    if (x < horizontal->value())
-        horizontal->setValue(x);
-    else if (x + 2 * textMargin + 1 > horizontal->value() + viewport()->width())
-        horizontal->setValue(x + 2 * textMargin + 1 - viewport()->width());
+    if (left < horizontal->value())
+        horizontal->setValue(left);
+    else if (right > horizontal->value() + viewport()->width())
+        horizontal->setValue(right - viewport()->width());
 }
 
 void Pane::paintEvent(QPaintEvent*)
