@@ -172,12 +172,15 @@ void Pane::ensureCaretVisible()
     else if (caret_.line >= first + page)
         verticalScrollBar()->setValue(toScrollValue(caret_.line - page + 1));
 
-    noteLineWidth(layout(caret_.line).lineAt(0).naturalTextWidth());
-    // Glyph advances may be fractional; whole pixels are taken outwards, as
-    // the scroll range takes the widest line, so the end of a line is reached.
+    const qreal lineWidth = layout(caret_.line).lineAt(0).naturalTextWidth();
+    noteLineWidth(lineWidth);
+    // Glyph advances may be fractional, and a line's last glyph may reach past
+    // the caret behind it; at the end of a line the whole line is brought in
+    // sight, rounded outwards as the scroll range is.
     const qreal x = xOf(caret_);
+    const bool atLineEnd = clamped(caret_).column == lineLength(caret_.line);
     const int left = static_cast<int>(std::floor(x));
-    const int right = static_cast<int>(std::ceil(x)) + 2 * textMargin + 1;
+    const int right = static_cast<int>(std::ceil(atLineEnd ? std::max(x, lineWidth) : x)) + 2 * textMargin + 1;
     QScrollBar* horizontal = horizontalScrollBar();
     if (left < horizontal->value())
         horizontal->setValue(left);
