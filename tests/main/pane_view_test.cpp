@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -161,6 +163,31 @@ private slots:
         QCOMPARE(vertical.value(), vertical.maximum());
         QTest::keyClick(pane.get(), Qt::Key_Home, Qt::ControlModifier);
         QCOMPARE(vertical.value(), 0);
+    }
+
+    // Unhinted glyphs have fractional advances, as on Windows' offscreen
+    // platform; End must still reach the last pixel of the widest line.
+    void endReachesTheEndOfALineOfFractionalWidth()
+    {
+        const std::string longLine(301, 'w');
+        bool fractional = false;
+        for (int tenths = 80; tenths <= 100; ++tenths) {
+            QFont unhinted = QApplication::font();
+            unhinted.setHintingPreference(QFont::PreferNoHinting);
+            unhinted.setPointSizeF(tenths / 10.0);
+            pane->setFont(unhinted);
+            show(longLine + "\r\n" + numberedLines(9, 1));
+            const qreal width = QFontMetricsF(unhinted).horizontalAdvance(QString::fromStdString(longLine));
+            fractional = fractional || width != std::floor(width);
+
+            QScrollBar& horizontal = *pane->horizontalScrollBar();
+            QTest::keyClick(pane.get(), Qt::Key_End);
+            QVERIFY2(horizontal.value() == horizontal.maximum(), qPrintable(QString("%1 pt").arg(tenths / 10.0)));
+            QTest::keyClick(pane.get(), Qt::Key_Home);
+            QCOMPARE(horizontal.value(), 0);
+        }
+        if (!fractional)
+            QSKIP("this font engine lays lines out in whole pixels");
     }
 
     void wheelScrollsByLinesAndSideways()
