@@ -111,8 +111,10 @@ std::string random_token(std::mt19937_64& random)
         token += static_cast<char>('0' + digit(random));
     if (token.back() == '.' && integer_digits == 0)
         token += '0';
-    if (random() % 4 == 0)
-        token += "E" + std::to_string(exponent(random));
+    if (random() % 4 == 0) {
+        token += 'E';
+        token += std::to_string(exponent(random));
+    }
     return token;
 }
 

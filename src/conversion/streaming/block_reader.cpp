@@ -89,7 +89,7 @@ void BlockReader::scan_long_line(Job& job)
         if (stop != end) {
             std::size_t after = static_cast<std::size_t>(stop - begin) + 1;
             if (*stop == '\r' && after == buffer.size() && !at_end_) {
-                buffer.assign("\r");
+                buffer.assign(1, '\r');
                 read_block(buffer);
                 continue;
             }
