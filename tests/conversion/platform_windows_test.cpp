@@ -12,6 +12,7 @@
 #include "scratch_folder.h"
 #include "text_file.h"
 
+#include "io_error_code.h"
 #include "temp_folder.h"
 #include "windows_files.h"
 
@@ -23,6 +24,7 @@ namespace kelmora {
 namespace {
 
 using testing::HeldFile;
+using testing::code_of;
 using testing::TempFolder;
 using testing::open_error;
 using testing::read_bytes;
@@ -31,16 +33,6 @@ using testing::wide;
 using testing::write_bytes;
 
 constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-int code_of(auto&& operation)
-{
-    try {
-        operation();
-    } catch (const IoError& error) {
-        return error.code();
-    }
-    return 0;
-}
 
 std::string message_of(auto&& operation)
 {

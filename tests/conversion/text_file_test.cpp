@@ -4,6 +4,7 @@
 #include "number_format.h"
 #include "number_token.h"
 
+#include "io_error_code.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -16,18 +17,9 @@ namespace kelmora {
 namespace {
 
 using testing::TempFolder;
+using testing::code_of;
 using testing::read_bytes;
 using testing::write_bytes;
-
-int code_of(auto&& operation)
-{
-    try {
-        operation();
-    } catch (const IoError& error) {
-        return error.code();
-    }
-    return 0;
-}
 
 class TextFileTest : public ::testing::Test {
 protected:

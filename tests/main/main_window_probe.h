@@ -5,6 +5,7 @@
 // what it would show and answers OK (or Cancel when told to).
 
 #include "pane.h"
+#include "sample_source.h"
 #include "tf_main.h"
 
 #include <QFileDialog>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // Whether the busy cursor showed while the window waited for the user.
 inline bool busyCursorShows()
@@ -100,12 +102,7 @@ private:
     std::unique_ptr<TfMain> window_;
 };
 
-// The eight sample vertices as the MapCad list gives them, without its header.
-inline const char* const sampleMapcadLines = "  580841.651  2252858.775\r\n"
-                                             "  581058.699  2253078.334\r\n"
-                                             "  581083.881  2253399.874\r\n"
-                                             "  581145.039  2253731.012\r\n"
-                                             "  581111.462  2254033.355\r\n"
-                                             "  580929.19  2254200.124\r\n"
-                                             "  580659.379  2254310.504\r\n"
-                                             "  580338.005  2254258.913\r\n";
+// The eight sample vertices as the MapCad list gives them, after its two
+// header lines.
+inline constexpr std::string_view mapcadHeader = "  \r\n  \r\n";
+inline const std::string sampleMapcadLines(kelmora::testing::sample_mapcad_list.substr(mapcadHeader.size()));

@@ -8,6 +8,29 @@
 #include <unistd.h>
 
 namespace kelmora::platform {
+namespace {
+
+// A write may take fewer bytes than asked or be interrupted; goes on until all
+// `size` bytes are written. write_some(done) writes from byte `done` on.
+template <typename WriteSome>
+SystemError write_fully(std::size_t size, WriteSome write_some)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t written = write_some(done);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (written == 0)
+            return ENOSPC;
+        done += static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
+}  // namespace
 
 SystemError File::open(const std::string& path, FileAccess access, FileSharing)
 {
@@ -44,19 +67,8 @@ SystemError File::read(char* data, std::size_t size, std::size_t& count)
 
 SystemError File::write(const char* data, std::size_t size)
 {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t written = ::write(static_cast<int>(handle_), data + done, size - done);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (written == 0)
-            return ENOSPC;
-        done += static_cast<std::size_t>(written);
-    }
-    return 0;
+    const int descriptor = static_cast<int>(handle_);
+    return write_fully(size, [&](std::size_t done) { return ::write(descriptor, data + done, size - done); });
 }
 
 SystemError File::read_at(std::uint64_t offset, char* data, std::size_t size, std::size_t& count)
@@ -75,20 +87,10 @@ SystemError File::read_at(std::uint64_t offset, char* data, std::size_t size, st
 
 SystemError File::write_at(std::uint64_t offset, const char* data, std::size_t size)
 {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t written =
-            ::pwrite(static_cast<int>(handle_), data + done, size - done, static_cast<off_t>(offset + done));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (written == 0)
-            return ENOSPC;
-        done += static_cast<std::size_t>(written);
-    }
-    return 0;
+    const int descriptor = static_cast<int>(handle_);
+    return write_fully(size, [&](std::size_t done) {
+        return ::pwrite(descriptor, data + done, size - done, static_cast<off_t>(offset + done));
+    });
 }
 
 SystemError File::create_nameless(const std::string& folder)

@@ -5,7 +5,6 @@
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace kelmora::platform {
 
@@ -17,14 +16,10 @@ std::string temporary_folder()
 
 std::string create_private_folder(const std::string& base, std::string_view prefix)
 {
-    std::string pattern = base + '/';
-    pattern += prefix;
-    pattern += "XXXXXX";
-    std::vector<char> writable(pattern.begin(), pattern.end());
-    writable.push_back('\0');
-    if (::mkdtemp(writable.data()) == nullptr)
+    std::string pattern = path_in_folder(base, prefix) + "XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr)
         return {};
-    return writable.data();
+    return pattern;
 }
 
 bool is_private_folder(const std::string& path)
@@ -41,7 +36,7 @@ void remove_folder_with_files(const std::string& path) noexcept
             const std::string name = entry->d_name;
             if (name == "." || name == "..")
                 continue;
-            ::unlink((path + '/' + name).c_str());
+            ::unlink(path_in_folder(path, name).c_str());
         }
         ::closedir(listing);
     }

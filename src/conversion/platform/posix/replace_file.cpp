@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
+#include <utility>
 
 namespace kelmora::platform {
 namespace {
@@ -39,13 +39,11 @@ ReplaceResult FileReplacement::begin(const std::string& requested_path)
     if (exists && ::faccessat(AT_FDCWD, path_.c_str(), W_OK, AT_EACCESS) != 0)
         return ReplaceResult::cannot_create;
 
-    std::string pattern = path_ + ".XXXXXX";
-    std::vector<char> new_path(pattern.begin(), pattern.end());
-    new_path.push_back('\0');
+    std::string new_path = path_ + ".XXXXXX";
     const int descriptor = ::mkostemp(new_path.data(), O_CLOEXEC);
     if (descriptor < 0)
         return ReplaceResult::cannot_create;
-    new_path_ = new_path.data();
+    new_path_ = std::move(new_path);
     content_.adopt(descriptor);
     // mkstemp makes the file private; give it the mode a new file would get,
     // or the replaced file's mode.

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/file.h"
 
+#include "platform/win32/random_name.h"
 #include "platform/win32/utf16.h"
 
 #include <windows.h>
 
 #include <algorithm>
-#include <random>
 
 namespace kelmora::platform {
 namespace {
@@ -17,6 +17,30 @@ constexpr std::size_t largest_transfer = 1u << 30;
 HANDLE native(std::intptr_t handle)
 {
     return reinterpret_cast<HANDLE>(handle);
+}
+
+// Writes all the bytes, at `offset` and on when it is given, else where the
+// file stands.
+SystemError write_fully(HANDLE handle, const char* data, std::size_t size, std::uint64_t* offset)
+{
+    while (size > 0) {
+        OVERLAPPED position {};
+        if (offset != nullptr) {
+            position.Offset = static_cast<DWORD>(*offset);
+            position.OffsetHigh = static_cast<DWORD>(*offset >> 32);
+        }
+        DWORD written = 0;
+        if (!::WriteFile(handle, data, static_cast<DWORD>(std::min(size, largest_transfer)), &written,
+                         offset != nullptr ? &position : nullptr))
+            return static_cast<SystemError>(::GetLastError());
+        if (written == 0)
+            return ERROR_DISK_FULL;
+        data += written;
+        size -= written;
+        if (offset != nullptr)
+            *offset += written;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -57,16 +81,7 @@ SystemError File::read(char* data, std::size_t size, std::size_t& count)
 
 SystemError File::write(const char* data, std::size_t size)
 {
-    while (size > 0) {
-        DWORD written = 0;
-        if (!::WriteFile(native(handle_), data, static_cast<DWORD>(std::min(size, largest_transfer)), &written, nullptr))
-            return static_cast<SystemError>(::GetLastError());
-        if (written == 0)
-            return ERROR_DISK_FULL;
-        data += written;
-        size -= written;
-    }
-    return 0;
+    return write_fully(native(handle_), data, size, nullptr);
 }
 
 SystemError File::read_at(std::uint64_t offset, char* data, std::size_t size, std::size_t& count)
@@ -86,35 +101,17 @@ SystemError File::read_at(std::uint64_t offset, char* data, std::size_t size, st
 
 SystemError File::write_at(std::uint64_t offset, const char* data, std::size_t size)
 {
-    while (size > 0) {
-        OVERLAPPED position {};
-        position.Offset = static_cast<DWORD>(offset);
-        position.OffsetHigh = static_cast<DWORD>(offset >> 32);
-        DWORD written = 0;
-        if (!::WriteFile(native(handle_), data, static_cast<DWORD>(std::min(size, largest_transfer)), &written, &position))
-            return static_cast<SystemError>(::GetLastError());
-        if (written == 0)
-            return ERROR_DISK_FULL;
-        data += written;
-        size -= written;
-        offset += written;
-    }
-    return 0;
+    return write_fully(native(handle_), data, size, &offset);
 }
 
 SystemError File::create_nameless(const std::string& folder)
 {
     close_quietly();
-    static constexpr wchar_t letters[] = L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     const auto wide_folder = utf16_from_utf8(folder);
     if (!wide_folder)
         return ERROR_INVALID_NAME;
-    std::random_device source;
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof letters / sizeof letters[0] - 2);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::wstring path = *wide_folder + L"\\kelmora-";
-        for (int i = 0; i < 6; ++i)
-            path += letters[pick(source)];
+    for (int attempt = 0; attempt < random_name_attempts; ++attempt) {
+        const std::wstring path = *wide_folder + L"\\kelmora-" + random_name_part();
         // Deleted by the system when its last handle closes, however the program ends.
         const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                             FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);

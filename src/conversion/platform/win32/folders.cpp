@@ -2,11 +2,11 @@
 #include "platform/folders.h"
 
 #include "platform/file.h"
+#include "platform/win32/random_name.h"
 #include "platform/win32/utf16.h"
 
 #include <windows.h>
 
-#include <random>
 
 namespace kelmora::platform {
 
@@ -26,13 +26,8 @@ std::string create_private_folder(const std::string& base, std::string_view pref
 {
     // The user's temporary folder is the user's own; a new folder in it
     // inherits that. The random name only has to differ from the others.
-    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device source;
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof letters - 2);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name(prefix);
-        for (int i = 0; i < 6; ++i)
-            name += letters[pick(source)];
+    for (int attempt = 0; attempt < random_name_attempts; ++attempt) {
+        const std::string name = std::string(prefix) + utf8_from_utf16(random_name_part());
         const std::string path = path_in_folder(base, name);
         const auto wide = utf16_from_utf8(path);
         if (!wide)

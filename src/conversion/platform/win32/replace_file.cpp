@@ -2,11 +2,11 @@
 #include "platform/replace_file.h"
 
 #include "platform/file.h"
+#include "platform/win32/random_name.h"
 #include "platform/win32/utf16.h"
 
 #include <windows.h>
 
-#include <random>
 
 namespace kelmora::platform {
 namespace {
@@ -26,13 +26,8 @@ bool may_be_written(const std::wstring& path)
 // A new file beside `path`, opened for writing and reading by this program alone.
 HANDLE create_beside(const std::wstring& path, std::wstring& temporary_path)
 {
-    static constexpr wchar_t letters[] = L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device source;
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof letters / sizeof letters[0] - 2);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary_path = path + L".";
-        for (int i = 0; i < 6; ++i)
-            temporary_path += letters[pick(source)];
+    for (int attempt = 0; attempt < random_name_attempts; ++attempt) {
+        temporary_path = path + L"." + random_name_part();
         const HANDLE handle = ::CreateFileW(temporary_path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS)
             return handle;
