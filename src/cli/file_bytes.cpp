@@ -70,19 +70,25 @@ void write_to(platform::File& file, std::string_view bytes)
         throw PaneFileError::stream_write_error();
 }
 
+void throw_unless_replaced(platform::ReplaceResult result, const std::string& path)
+{
+    switch (result) {
+    case platform::ReplaceResult::replaced: return;
+    case platform::ReplaceResult::cannot_create: throw PaneFileError::unable_to_create(path);
+    case platform::ReplaceResult::write_failed: throw PaneFileError::stream_write_error();
+    }
+}
+
 }  // namespace
 
 void replace_file(const std::string& path, std::string_view bytes)
 {
-    ReplacementFile file(path);
-    file.write(bytes);
-    file.commit();
+    throw_unless_replaced(platform::replace_file(path, bytes), path);
 }
 
 ReplacementFile::ReplacementFile(const std::string& path) : path_(path)
 {
-    if (replacement_.begin(path) != platform::ReplaceResult::replaced)
-        throw PaneFileError::unable_to_create(path_);
+    throw_unless_replaced(replacement_.begin(path), path_);
 }
 
 void ReplacementFile::write(std::string_view bytes)
@@ -103,11 +109,7 @@ void ReplacementFile::copy_to(ByteSink& sink, std::uint64_t offset)
 
 void ReplacementFile::commit()
 {
-    switch (replacement_.commit()) {
-    case platform::ReplaceResult::replaced: return;
-    case platform::ReplaceResult::cannot_create: throw PaneFileError::unable_to_create(path_);
-    case platform::ReplaceResult::write_failed: throw PaneFileError::stream_write_error();
-    }
+    throw_unless_replaced(replacement_.commit(), path_);
 }
 
 InputBytes::InputBytes(const std::optional<std::string>& path) : name_(path.value_or("-"))
