@@ -1,22 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "filter_pass.h"
 
+#include "number_bytes.h"
 #include "text_file.h"
 
-#include <array>
-
 namespace kelmora {
-
-namespace {
-
-constexpr std::array<unsigned char, 256> number_bytes = [] {
-    std::array<unsigned char, 256> table{};
-    for (const char c : std::string_view(" -.0123456789"))
-        table[static_cast<unsigned char>(c)] = 1;
-    return table;
-}();
-
-}  // namespace
 
 void keep_number_bytes(std::string_view line, std::string& kept)
 {
@@ -25,7 +13,7 @@ void keep_number_bytes(std::string_view line, std::string& kept)
     std::size_t count = 0;
     for (const char c : line) {
         out[count] = c;
-        count += number_bytes[static_cast<unsigned char>(c)];
+        count += kept_bytes[static_cast<unsigned char>(c)];
     }
     kept.resize(count);
 }
@@ -46,6 +34,7 @@ void run_filter_pass(const PaneText& source, const std::string& scratch_path, Pa
     target.clear();
     std::string line;
     std::string kept;
+    GlueCheck glue;
     std::size_t source_line = 0;
     while (!scratch.at_end()) {
         scratch.read_line(line);
@@ -54,7 +43,9 @@ void run_filter_pass(const PaneText& source, const std::string& scratch_path, Pa
         if (line.empty())
             continue;
         keep_number_bytes(line, kept);
-        origins.add(target.text().size(), source_line);
+        glue.reset();
+        glue.take(line.data(), line.data() + line.size());
+        origins.add(target.text().size(), source_line, glue.glued());
         target.add_line(kept);
     }
     origins.set_source_line_count(source_line);

@@ -6,6 +6,8 @@
 // and space-only lines between rows change nothing); every further number must
 // stand on the same line, so that a short row stops the pass with I/O error 106
 // instead of taking the next row's numbers and losing a vertex in silence.
+// Likewise a row with more numbers than a vertex, or one whose numbers the
+// filter changed, stops the first pass after the filter.
 
 #include "pane_text.h"
 #include "source_line.h"
@@ -16,8 +18,10 @@
 
 namespace kelmora {
 
-template <std::size_t Count, typename OnCycle>
-void run_number_pass(TextFile& file, OnCycle&& on_cycle)
+namespace number_pass_detail {
+
+template <std::size_t Count, typename CheckRow, typename OnCycle>
+void run_cycles(TextFile& file, CheckRow&& check_row, OnCycle&& on_cycle)
 {
     static_assert(Count >= 1);
     std::array<double, Count> values{};
@@ -25,19 +29,36 @@ void run_number_pass(TextFile& file, OnCycle&& on_cycle)
         values[0] = file.read_number(TokenSearch::across_lines);
         for (std::size_t i = 1; i < Count; ++i)
             values[i] = file.read_number(TokenSearch::same_line);
+        check_row();
         file.skip_line();
         on_cycle(values);
     }
 }
 
-// The first number pass after the filter pass, over the filtered lines: an
-// "Invalid input" names the source line of the filtered line it stopped on.
+}  // namespace number_pass_detail
+
+template <std::size_t Count, typename OnCycle>
+void run_number_pass(TextFile& file, OnCycle&& on_cycle)
+{
+    number_pass_detail::run_cycles<Count>(file, [] {}, on_cycle);
+}
+
+// The first number pass after the filter pass, over the filtered lines. Each
+// of its rows must be whole: the filter changed no number on its line, and
+// nothing but spaces follows its last number. An "Invalid input" names the
+// source line of the filtered line it stopped on.
 template <std::size_t Count, typename OnCycle>
 void run_located_number_pass(TextFile& file, const FilteredLineOrigins& origins, const PaneText& source,
                              OnCycle&& on_cycle)
 {
     try {
-        run_number_pass<Count>(file, on_cycle);
+        number_pass_detail::run_cycles<Count>(
+            file,
+            [&] {
+                if (origins.reaches_glued_line(file.read_offset()) || !file.rest_of_line_is_blank())
+                    throw IoError(io_code::invalid_input);
+            },
+            on_cycle);
     } catch (const IoError& error) {
         if (error.code() != io_code::invalid_input)
             throw;

@@ -45,10 +45,13 @@ void FilteredLineOrigins::clear()
     offsets_.clear();
     source_lines_.clear();
     source_line_count_ = 0;
+    first_glued_offset_ = UINT64_MAX;
 }
 
-void FilteredLineOrigins::add(std::uint64_t offset, std::size_t source_line)
+void FilteredLineOrigins::add(std::uint64_t offset, std::size_t source_line, bool glued)
 {
+    if (glued && first_glued_offset_ == UINT64_MAX)
+        first_glued_offset_ = offset;
     offsets_.push_back(offset);
     source_lines_.push_back(source_line);
 }

@@ -28,12 +28,14 @@ inline constexpr std::size_t shown_line_characters = 80;
 std::string_view source_line(std::string_view source, std::size_t number);
 
 // Where each line that the filter pass adds came from, so that an error of
-// the number pass reading them can name the source line.
+// the number pass reading them can name the source line, and the first line
+// whose numbers the filter changed.
 class FilteredLineOrigins {
 public:
     void clear();
-    // A filtered line starting at `offset` of the scratch text came from `source_line`.
-    void add(std::uint64_t offset, std::size_t source_line);
+    // A filtered line starting at `offset` of the scratch text came from
+    // `source_line`; `glued` when the filter glued or split a number in it.
+    void add(std::uint64_t offset, std::size_t source_line, bool glued = false);
     void set_source_line_count(std::size_t count) { source_line_count_ = count; }
 
     // The source line of the filtered line that holds `offset`; past the end
@@ -42,10 +44,16 @@ public:
     std::size_t source_line_at(std::uint64_t offset) const;
     std::size_t source_line_at_end() const;
 
+    // Whether `offset` lies in or after the first glued filtered line. A
+    // number pass reads every line that holds a number, in order, so the
+    // first cycle for which this holds stands on that line.
+    bool reaches_glued_line(std::uint64_t offset) const { return offset >= first_glued_offset_; }
+
 private:
     std::vector<std::uint64_t> offsets_;
     std::vector<std::size_t> source_lines_;
     std::size_t source_line_count_ = 0;
+    std::uint64_t first_glued_offset_ = UINT64_MAX;
 };
 
 // The error, naming source line `line` of `source` with the start of its text.

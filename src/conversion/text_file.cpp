@@ -201,6 +201,19 @@ void TextFile::skip_line()
     }
 }
 
+bool TextFile::rest_of_line_is_blank()
+{
+    require_reading();
+    for (;;) {
+        const int next = peek();
+        if (next < 0 || next == '\r' || next == '\n' || next == end_of_file_char)
+            return true;
+        if (next > 32)
+            return false;
+        ++position_;
+    }
+}
+
 // The bytes from the read position up to the next whitespace byte, end-of-file
 // character or end of the file, at most 255 of them; a longer run is cut and
 // its rest forms the next token.

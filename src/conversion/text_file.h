@@ -50,6 +50,9 @@ public:
     std::string read_line();
     void read_line(std::string& line);  // the same, into a buffer the caller keeps
     void skip_line();
+    // Passes over the whitespace in front of the line end; false when a
+    // token stands there.
+    bool rest_of_line_is_blank();
     double read_number(TokenSearch search = TokenSearch::across_lines);
     std::int32_t read_integer();
     // The count of bytes read so far from the start of the file.

@@ -119,8 +119,8 @@ TEST_F(ConversionTest, CarriesSignsZAndWideValuesThrough)
 {
     const PaneText source = pane_of({
         vertex_line("-12.5", "12.9996", "12.3456"),
-        vertex_line("123456789.1", "-3.25", "-3.25") + "  extra 99",
-        "  Z=1 2 3 4",
+        vertex_line("123456789.1", "-3.25", "-3.25") + "  м",
+        "  Z=1 2 3  ",
     });
     PaneText mapcad;
     convert_to_mapcad(source, mapcad, folder);

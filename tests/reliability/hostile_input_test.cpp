@@ -46,20 +46,16 @@ std::string mapcad_list(const std::string& rows)
     return "  \r\n  \r\n" + rows;
 }
 
-TEST(HostileInput, EveryByteValueInsideAVertexLineIsKeptDroppedOrEndsTheLine)
+// Only a digit leaves the vertex whole: a space makes four numbers, '.' and '-'
+// a malformed one, a line end a row cut short, and any dropped byte would glue
+// 12 and 34.5 into 1234.5.
+TEST(HostileInput, EveryByteValueInsideANumberIsPartOfItOrStopsTheConversion)
 {
     for (int byte = 0; byte < 256; ++byte) {
         SCOPED_TRACE(byte);
         const char c = static_cast<char>(byte);
-        std::string expected;
-        if (c >= '0' && c <= '9')
-            expected = mapcad_list("  6  12" + std::string(1, c) + "34.5\r\n");
-        else if (c == ' ')
-            expected = mapcad_list("  34.5  12\r\n");  // four numbers: X 12, Y 34.5, Z 6, the 7 skipped
-        else if (c == '.' || c == '-' || c == '\r' || c == '\n' || byte == 26)
-            expected = "Invalid input";  // 12.34.5, 12-34.5, or a row cut short
-        else
-            expected = mapcad_list("  6  1234.5\r\n");
+        const std::string expected =
+            c >= '0' && c <= '9' ? mapcad_list("  6  12" + std::string(1, c) + "34.5\r\n") : "Invalid input";
         EXPECT_EQ(expected, outcome_of(conversion_cases[0], "X=12" + std::string(1, c) + "34.5 Y=6 Z=7\r\n"));
     }
 }
@@ -78,35 +74,41 @@ TEST(HostileInput, AllByteValuesInOrderAreReadUpToByte26AndHoldNoNumber)
     }
 }
 
-TEST(HostileInput, NulBytesAndTextAfterByte26ChangeNothing)
+// NUL bytes between the words change nothing; between the digits of a number
+// they would glue it from pieces, so the line is not a vertex.
+TEST(HostileInput, NulBytesBetweenWordsAndTextAfterByte26ChangeNothing)
 {
     std::string vertex_lines;
     for (const auto& [x, y] : testing::sample_vertices)
         vertex_lines += vertex_line(x, y) + "\r\n";
-    std::string with_nul;
+    std::string with_nul_between_words;
+    std::string with_nul_everywhere;
     for (const char c : vertex_lines) {
-        with_nul += c;
+        with_nul_between_words += c == ' ' ? std::string("\0 \0", 3) : std::string(1, c);
+        with_nul_everywhere += c;
         if (c != '\r' && c != '\n')
-            with_nul += '\0';
+            with_nul_everywhere += '\0';
     }
     for (const ConversionCase& conversion : conversion_cases) {
         SCOPED_TRACE(conversion.list);
         const std::string expected = outcome_of(conversion, vertex_lines);
-        EXPECT_EQ(expected, outcome_of(conversion, with_nul));
+        EXPECT_EQ(expected, outcome_of(conversion, with_nul_between_words));
+        EXPECT_EQ("Invalid input", outcome_of(conversion, with_nul_everywhere));
         EXPECT_EQ(expected, outcome_of(conversion, vertex_lines + '\x1a' + vertex_line("1", "2") + "\r\n"));
     }
     // Byte 26 inside a vertex line: the part in front of it is still a vertex.
     EXPECT_EQ(mapcad_list("  2  1\r\n"), outcome_of(conversion_cases[0], "X=1 Y=2 Z=3\x1a Y=7 Z=8\r\n"));
 }
 
-TEST(HostileInput, NumbersOfAThousandDigitsAreCutInto255ByteTokens)
+TEST(HostileInput, LongRunsOfDigitsAreCutInto255ByteTokens)
 {
-    const std::string digits = std::string(255, '1') + std::string(255, '2') + std::string(255, '3') + std::string(235, '4');
-    const std::string source = "X=" + digits + " Y=2 Z=3\r\n";
-    // One row: X, Y and Z are the first three tokens; the fourth, Y and Z are skipped with the line.
+    const std::string digits = std::string(255, '1') + std::string(255, '2') + std::string(255, '3');
+    const std::string source = "X=" + digits + "\r\n";
+    // One row: X, Y and Z are the three tokens of one run of digits.
     EXPECT_EQ(mapcad_list("  2.22222222222222E254  1.11111111111111E254\r\n"), outcome_of(conversion_cases[0], source));
     EXPECT_EQ("       1\r\n       1   2.22222222222222E+254   1.11111111111111E+254   3.33333333333333E+254\r\n",
               outcome_of(conversion_cases[1], source));
+    EXPECT_EQ("Invalid input", outcome_of(conversion_cases[0], "X=" + digits + "4\r\n"));
 }
 
 TEST(HostileInput, NegativeZeroKeepsItsSignEverywhere)

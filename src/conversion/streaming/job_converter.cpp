@@ -79,7 +79,7 @@ private:
         }
         if (is_counted(kind_))
             job_.row_starts.push_back(static_cast<std::uint32_t>(job_.output.size()));
-        if (kind == LineScanner::Kind::short_row || !append_row(kind_, line, job_.output)) {
+        if (kind == LineScanner::Kind::not_a_row || !append_row(kind_, line, job_.output)) {
             job_.error_line = job_.lines;
             job_.error_text = shown(text);
             return false;

@@ -2,20 +2,8 @@
 #include "line_scanner.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <string_view>
 
 namespace kelmora::streaming {
-namespace {
-
-constexpr std::array<std::uint8_t, 256> kept_bytes = [] {
-    std::array<std::uint8_t, 256> table{};
-    for (const char c : std::string_view(" -.0123456789"))
-        table[static_cast<unsigned char>(c)] = 1;
-    return table;
-}();
-
-}  // namespace
 
 void LineScanner::reset()
 {
@@ -24,6 +12,7 @@ void LineScanner::reset()
     complete_ = false;
     count_ = 0;
     lengths_ = {};
+    glue_.reset();
 }
 
 const char* LineScanner::scan(const char* begin, const char* end)
@@ -39,8 +28,9 @@ void LineScanner::take(const char* at, const char* end)
 {
     if (at != end)
         any_byte_ = true;
+    glue_.take(at, end);
     char kept[4096];
-    while (at != end && !complete_) {
+    while (at != end && count_ <= tokens_per_row) {
         const auto count = std::min(sizeof kept, static_cast<std::size_t>(end - at));
         std::size_t kept_count = 0;
         for (std::size_t i = 0; i < count; ++i) {
@@ -52,9 +42,15 @@ void LineScanner::take(const char* at, const char* end)
     }
 }
 
-// Bytes of the filtered line: spaces and the bytes of number tokens.
+// Bytes of the filtered line: spaces and the bytes of number tokens. After
+// the third token only the start of a fourth matters.
 void LineScanner::take_kept(const char* at, const char* end)
 {
+    if (complete_) {
+        if (std::find_if(at, end, [](char c) { return c != ' '; }) != end)
+            count_ = tokens_per_row + 1;
+        return;
+    }
     while (at != end && !complete_) {
         if (*at == ' ') {
             ++at;
@@ -80,6 +76,8 @@ void LineScanner::take_kept(const char* at, const char* end)
             complete_ = count_ == tokens_per_row;
         }
     }
+    if (complete_ && at != end)
+        take_kept(at, end);
 }
 
 LineScanner::Kind LineScanner::kind() const
@@ -88,7 +86,7 @@ LineScanner::Kind LineScanner::kind() const
         return Kind::blank;
     if (count_ == 0)
         return Kind::without_numbers;
-    return count_ < tokens_per_row ? Kind::short_row : Kind::row;
+    return count_ == tokens_per_row && !glue_.glued() ? Kind::row : Kind::not_a_row;
 }
 
 }  // namespace kelmora::streaming

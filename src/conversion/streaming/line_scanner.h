@@ -2,8 +2,10 @@
 #pragma once
 // One source line as the conversions see it, read in pieces of any size: the
 // filter keeps spaces, minus signs, points and digits, and the number tokens
-// of the kept text are the runs between spaces, cut after 255 bytes. Only the
-// first three tokens matter to a cycle; the rest of the line is skipped.
+// of the kept text are the runs between spaces, cut after 255 bytes. A row is
+// a line of exactly three tokens whose numbers the filter did not change.
+
+#include "number_bytes.h"
 
 #include <array>
 #include <cstddef>
@@ -19,7 +21,7 @@ public:
     enum class Kind {
         blank,            // no byte at all: the filter pass adds no line
         without_numbers,  // a filtered line of spaces only (or empty): passed over
-        short_row,        // fewer than three tokens: "Invalid input"
+        not_a_row,        // not three tokens, or a number glued by the filter: "Invalid input"
         row,              // three tokens (still to be checked as numbers)
     };
 
@@ -39,7 +41,8 @@ private:
     bool any_byte_ = false;
     bool in_token_ = false;
     bool complete_ = false;  // the third token has ended
-    std::size_t count_ = 0;  // tokens started
+    std::size_t count_ = 0;  // tokens started, up to one past the third
+    GlueCheck glue_;
     std::array<std::size_t, tokens_per_row> lengths_{};
     std::array<std::array<char, max_token_length>, tokens_per_row> tokens_{};
 };
