@@ -38,7 +38,7 @@ def write(target, name, data):
 # read_numbers_fuzzer: operations | content | trailer read from the end:
 # operation count (1 byte), distance to the read buffer's edge (2 bytes),
 # filler kind (1 byte: 0 none, 1 spaces, 2 one long line).
-OPERATION = {"at_end": 0, "line": 1, "skip": 2, "number": 3, "same_line": 4, "integer": 5}
+OPERATION = {"at_end": 0, "line": 1, "skip": 2, "number": 3, "same_line": 4, "integer": 5, "rest_blank": 6}
 
 
 def numbers_seed(content, operations=(), filler=0, before_edge=0):
@@ -55,6 +55,8 @@ write("read_numbers_fuzzer", "empty_last_line", numbers_seed("1 2 3\r\n4 5 6\r\n
 write("read_numbers_fuzzer", "sample_filtered_lines",
       numbers_seed("".join(" " * 13 + f"{x}  {y}     0.0000\r\n" for x, y in SAMPLE), cycle3))
 write("read_numbers_fuzzer", "short_row", numbers_seed("1 2\r\n3 4 5\r\n", cycle3))
+whole_cycle3 = ("number", "same_line", "same_line", "rest_blank", "skip")
+write("read_numbers_fuzzer", "fourth_number", numbers_seed("1 2 3 \t\r\n4 5 6 7\r\n8 9 0\x1a", whole_cycle3))
 write("read_numbers_fuzzer", "end_of_file_char", numbers_seed("  1\x1a 5\r\n", ("number", "number", "integer", "line")))
 write("read_numbers_fuzzer", "digits_300", numbers_seed("7" * 300, ("number", "number", "number")))
 write("read_numbers_fuzzer", "digits_1000", numbers_seed("1" + "0" * 999 + ".5", ("number",) * 5))
@@ -112,8 +114,16 @@ sources = {
     "end_of_file_char": vertex_line("1", "2") + "\r\n\x1a" + vertex_line("3", "4") + "\r\n",
     "wide_values": vertex_line("-12345678.1234", "100000000", "-3.25") + "\n",
     "negative_zero": vertex_line("-0.0000", "-0.0000", "-0.0000") + "\r",
+    "scientific_units": vertex_line("2.2529E+06", "5.8084E+05", "0.0000E+00") + "\r\n",
+    "decimal_comma": "2252858,7749 ; 580841,6513 ; 0\r\n",
+    "numbered_points": "12  2252858.77  580841.65  0.0\r\n",
 }
 for kind, prefix in [("mapcad", "0"), ("numbered", "1"), ("spreadsheet", "2"), ("clipboard", "3")]:
     for name, text in sources.items():
         if kind in ("mapcad", "numbered") or name in ("sample", "short_row"):
             write("conversion_fuzzer", f"{kind}_{name}", prefix + text)
+
+# engine_comparison_fuzzer: the list, threads and block size in one byte; then the source.
+for name in ("scientific_units", "decimal_comma", "numbered_points"):
+    write("engine_comparison_fuzzer", f"mapcad_{name}", "\x00" + sources[name])
+    write("engine_comparison_fuzzer", f"spreadsheet_{name}_threads", "\x17" + SAMPLE_SOURCE + sources[name])

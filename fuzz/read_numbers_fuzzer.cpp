@@ -25,8 +25,16 @@ namespace {
 
 constexpr std::size_t read_buffer_edge = 64 * 1024;
 
-enum class Operation : std::uint8_t { at_end, read_line, skip_line, read_number, read_number_same_line, read_integer };
-constexpr std::uint8_t operation_count = 6;
+enum class Operation : std::uint8_t {
+    at_end,
+    read_line,
+    skip_line,
+    read_number,
+    read_number_same_line,
+    read_integer,
+    rest_of_line_is_blank,
+};
+constexpr std::uint8_t operation_count = 7;
 
 // The grammar of integer tokens, written out independently of the reader.
 std::optional<std::int32_t> reference_integer(std::string_view token)
@@ -179,6 +187,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             break;
         }
+        case Operation::rest_of_line_is_blank:
+            check(file.rest_of_line_is_blank() == model.rest_of_line_is_blank(), "the test for a blank rest of a line agrees");
+            break;
         case Operation::read_integer: {
             const auto expected = model.read_integer();
             try {

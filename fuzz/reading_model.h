@@ -44,6 +44,16 @@ public:
         }
     }
 
+    bool rest_of_line_is_blank()
+    {
+        while (!nothing_left() && next() != '\r' && next() != '\n' && next() != end_of_file_char) {
+            if (!is_whitespace(next()))
+                return false;
+            ++position_;
+        }
+        return true;
+    }
+
     // The value, or an I/O error code.
     struct Number {
         double value = 0.0;

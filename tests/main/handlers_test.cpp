@@ -205,20 +205,27 @@ private slots:
     void afterOkTheSourcePaneShowsTheLineWhereTheConversionStopped_data()
     {
         QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("broken");
+        const std::pair<const char*, const char*> breaks[] = {
+            {"lost its Z", "          в точке  X=2252858.7749  Y=580841.6513"},
+            {"scientific units", "          в точке  X=2.2529E+06  Y=5.8084E+05  Z=0.0000E+00"},
+            {"a numbered point", "12  2252858.7749  580841.6513  0.0000"},
+        };
         for (const auto& [button, name] : {std::pair{3, "MapCad"}, {5, "numbered text"}, {7, "spreadsheet"},
                                            {9, "clipboard export"}})
-            QTest::addRow("%s", name) << button;
+            for (const auto& [what, line] : breaks)
+                QTest::addRow("%s, %s", name, what) << button << QString::fromUtf8(line);
     }
 
     void afterOkTheSourcePaneShowsTheLineWhereTheConversionStopped()
     {
         QFETCH(int, button);
-        // Two thousand vertex lines; line 1500 lost its Z when it was copied.
+        QFETCH(QString, broken);
+        // Two thousand vertex lines; line 1500 is not a whole vertex.
         const std::string vertex = "          в точке  X=2252858.7749  Y=580841.6513  Z=   0.0000";
-        const std::string broken = "          в точке  X=2252858.7749  Y=580841.6513";
         std::string source;
         for (int line = 1; line <= 2000; ++line)
-            source += (line == 1500 ? broken : vertex) + "\r\n";
+            source += (line == 1500 ? broken.toStdString() : vertex) + "\r\n";
         probe->memo(1).contentToChange().set_text(source);
         probe->click(button);
 
@@ -226,7 +233,7 @@ private slots:
         QCOMPARE(probe->errorBoxes.front().text, invalidInputBoxText());
         QCOMPARE(probe->paneText(1), source);
         const Pane& pane = probe->memo(1);
-        QCOMPARE(pane.selectedText(), QString::fromStdString(broken));
+        QCOMPARE(pane.selectedText(), broken);
         const int top = pane.verticalScrollBar()->value();
         QVERIFY(top <= 1499 && 1499 < top + pane.verticalScrollBar()->pageStep());
     }
