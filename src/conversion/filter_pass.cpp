@@ -6,16 +6,12 @@
 
 namespace kelmora {
 
-void keep_number_bytes(std::string_view line, std::string& kept)
+bool keep_number_bytes(std::string_view line, std::string& kept)
 {
     kept.resize(line.size());
-    char* const out = kept.data();
-    std::size_t count = 0;
-    for (const char c : line) {
-        out[count] = c;
-        count += kept_bytes[static_cast<unsigned char>(c)];
-    }
-    kept.resize(count);
+    GlueCheck glue;
+    kept.resize(glue.keep(line.data(), line.data() + line.size(), kept.data()));
+    return glue.glued();
 }
 
 void run_filter_pass(const PaneText& source, const std::string& scratch_path, PaneText& target)
@@ -34,7 +30,6 @@ void run_filter_pass(const PaneText& source, const std::string& scratch_path, Pa
     target.clear();
     std::string line;
     std::string kept;
-    GlueCheck glue;
     std::size_t source_line = 0;
     while (!scratch.at_end()) {
         scratch.read_line(line);
@@ -42,10 +37,8 @@ void run_filter_pass(const PaneText& source, const std::string& scratch_path, Pa
         ++source_line;
         if (line.empty())
             continue;
-        keep_number_bytes(line, kept);
-        glue.reset();
-        glue.take(line.data(), line.data() + line.size());
-        origins.add(target.text().size(), source_line, glue.glued());
+        const bool glued = keep_number_bytes(line, kept);
+        origins.add(target.text().size(), source_line, glued);
         target.add_line(kept);
     }
     origins.set_source_line_count(source_line);

@@ -21,6 +21,7 @@ void run_filter_pass(const PaneText& source, const std::string& scratch_path, Pa
                      FilteredLineOrigins& origins);
 
 // The bytes of a line that can belong to a number: ' ', '-', '.', '0'..'9'.
-void keep_number_bytes(std::string_view line, std::string& kept);
+// True when dropping the others glued or split a number (number_bytes.h).
+bool keep_number_bytes(std::string_view line, std::string& kept);
 
 }  // namespace kelmora

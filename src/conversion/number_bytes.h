@@ -22,36 +22,64 @@ inline constexpr std::array<std::uint8_t, 256> kept_bytes = [] {
     return table;
 }();
 
-inline bool is_kept_byte(char c)
-{
-    return kept_bytes[static_cast<unsigned char>(c)] != 0;
-}
-
-// Follows the words of one line, fed in pieces, and notes whether a dropped
-// byte stands between two kept bytes other than the space in one word.
+// Copies the kept bytes of a line, fed in pieces, and notes whether a number
+// byte (a kept byte other than the space) follows dropped bytes that follow a
+// number byte of the same word: in the kept text the two would touch, though
+// only dropped bytes parted them.
 class GlueCheck {
 public:
-    void reset() { seen_ = gap_ = glued_ = 0; }
-    bool glued() const { return glued_ != 0; }
+    void reset() { state_ = no_number_yet; }
+    bool glued() const { return state_ == glued_state; }
 
-    void take(const char* begin, const char* end)
+    // Copies the kept bytes of [begin, end) to `out` and returns their count.
+    std::size_t keep(const char* begin, const char* end, char* out)
     {
-        // Branch-free, as it runs over every byte of the source.
+        // One table step a byte: the source's every byte passes here.
+        unsigned state = state_;
+        std::size_t count = 0;
         for (const char* at = begin; at != end; ++at) {
             const auto byte = static_cast<unsigned char>(*at);
-            const unsigned kept = kept_bytes[byte];
-            const unsigned number_byte = kept & static_cast<unsigned>(byte != ' ');
-            const unsigned dropped = kept ^ 1U;
-            glued_ |= number_byte & gap_;
-            gap_ = dropped & (seen_ | gap_);
-            seen_ = number_byte | gap_;
+            const unsigned step = steps[(state << 8) | byte];
+            out[count] = *at;
+            count += step & 1U;
+            state = step >> 1;
         }
+        state_ = state;
+        return count;
     }
 
 private:
-    unsigned seen_ = 0;  // a number byte in this word, maybe followed by dropped bytes
-    unsigned gap_ = 0;   // dropped bytes after a number byte of this word
-    unsigned glued_ = 0;
+    enum : std::uint8_t {
+        no_number_yet,  // no number byte in this word so far
+        after_number,      // just after a number byte
+        in_gap,            // dropped bytes after a number byte
+        glued_state,       // kept until the end of the line
+        state_count,
+    };
+
+    // Bit 0: the byte is kept; bits 1 and up: the next state.
+    static constexpr std::array<std::uint8_t, state_count * 256> steps = [] {
+        std::array<std::uint8_t, state_count * 256> table{};
+        for (unsigned state = 0; state < state_count; ++state) {
+            for (unsigned byte = 0; byte < 256; ++byte) {
+                const bool kept = kept_bytes[byte] != 0;
+                const bool number = kept && byte != ' ';
+                unsigned next = glued_state;
+                if (state != glued_state) {
+                    if (number)
+                        next = state == in_gap ? glued_state : after_number;
+                    else if (kept)
+                        next = no_number_yet;
+                    else
+                        next = state == no_number_yet ? no_number_yet : in_gap;
+                }
+                table[state * 256 + byte] = static_cast<std::uint8_t>(next << 1 | (kept ? 1U : 0U));
+            }
+        }
+        return table;
+    }();
+
+    unsigned state_ = no_number_yet;
 };
 
 }  // namespace kelmora

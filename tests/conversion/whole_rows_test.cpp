@@ -23,15 +23,17 @@ constexpr ListKind all_lists[] = {ListKind::mapcad, ListKind::clipboard, ListKin
 bool glued_whole(std::string_view line)
 {
     GlueCheck check;
-    check.take(line.data(), line.data() + line.size());
+    std::string kept(line.size(), '\0');
+    check.keep(line.data(), line.data() + line.size(), kept.data());
     return check.glued();
 }
 
 bool glued_byte_by_byte(std::string_view line)
 {
     GlueCheck check;
+    char kept = 0;
     for (const char& c : line)
-        check.take(&c, &c + 1);
+        check.keep(&c, &c + 1, &kept);
     return check.glued();
 }
 

@@ -28,17 +28,13 @@ void LineScanner::take(const char* at, const char* end)
 {
     if (at != end)
         any_byte_ = true;
-    glue_.take(at, end);
     char kept[4096];
-    while (at != end && count_ <= tokens_per_row) {
+    while (at != end) {
         const auto count = std::min(sizeof kept, static_cast<std::size_t>(end - at));
-        std::size_t kept_count = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            kept[kept_count] = at[i];
-            kept_count += kept_bytes[static_cast<unsigned char>(at[i])];
-        }
+        const std::size_t kept_count = glue_.keep(at, at + count, kept);
         at += count;
-        take_kept(kept, kept + kept_count);
+        if (count_ <= tokens_per_row)
+            take_kept(kept, kept + kept_count);
     }
 }
 
