@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The bytes that the filter keeps of a source line, and whether dropping the
-// others changed a number.
+// The bytes of number tokens: those that the filter keeps of a source line,
+// whether dropping the others changed a number, and how tokens are cut.
 //
 // The filter keeps the space, '-', '.' and the digits, and drops every other
 // byte. Where it drops a byte between two kept ones of the same word (a run of
@@ -14,6 +14,15 @@
 #include <cstdint>
 
 namespace kelmora {
+
+// A number token is a run of bytes above the space (and so no line end and no
+// byte 26), cut after 255 bytes: the rest of a longer run is the next token.
+inline constexpr std::size_t max_token_length = 255;
+
+inline constexpr bool separates_tokens(char c)
+{
+    return static_cast<unsigned char>(c) <= 32;
+}
 
 inline constexpr std::array<std::uint8_t, 256> kept_bytes = [] {
     std::array<std::uint8_t, 256> table{};

@@ -2,6 +2,7 @@
 #include "pane_text.h"
 
 #include "io_error.h"
+#include "line_ends.h"
 #include "platform/file.h"
 
 namespace kelmora {
@@ -9,14 +10,10 @@ namespace {
 
 bool has_only_crlf_line_ends(std::string_view text)
 {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n')
+    for (std::size_t i = text.find_first_of("\r\n"); i != std::string_view::npos; i = text.find_first_of("\r\n", i)) {
+        if (line_end_length(text, i) != 2)
             return false;
-        if (text[i] == '\r') {
-            if (i + 1 == text.size() || text[i + 1] != '\n')
-                return false;
-            ++i;
-        }
+        i += 2;
     }
     return true;
 }
@@ -25,7 +22,7 @@ bool has_only_crlf_line_ends(std::string_view text)
 
 bool PaneText::ends_with_line_end() const
 {
-    return !text_.empty() && (text_.back() == '\n' || text_.back() == '\r');
+    return !text_.empty() && is_line_end(text_.back());
 }
 
 void PaneText::add_line(std::string_view line)
@@ -39,15 +36,8 @@ void PaneText::add_line(std::string_view line)
 std::size_t PaneText::line_count() const
 {
     std::size_t count = 0;
-    for (std::size_t i = 0; i < text_.size(); ++i) {
-        if (text_[i] == '\n') {
-            ++count;
-        } else if (text_[i] == '\r') {
-            ++count;
-            if (i + 1 < text_.size() && text_[i + 1] == '\n')
-                ++i;
-        }
-    }
+    for (std::size_t start = next_line_start(text_, 0); start != std::string::npos; start = next_line_start(text_, start))
+        ++count;
     if (!text_.empty() && !ends_with_line_end())
         ++count;
     return count;
@@ -57,18 +47,13 @@ void PaneText::delete_line(std::size_t index)
 {
     std::size_t start = 0;
     for (std::size_t line = 0; line < index; ++line) {
-        const auto end = text_.find_first_of("\r\n", start);
-        if (end == std::string::npos)
+        start = next_line_start(text_, start);
+        if (start == std::string::npos)
             return;
-        start = end + ((text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n') ? 2 : 1);
     }
     if (start >= text_.size())
         return;
-    auto end = text_.find_first_of("\r\n", start);
-    if (end == std::string::npos)
-        end = text_.size();
-    else
-        end += (text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n') ? 2 : 1;
+    const std::size_t end = std::min(next_line_start(text_, start), text_.size());
     text_.erase(start, end - start);
 }
 
@@ -95,7 +80,7 @@ std::string with_crlf_line_ends(std::string_view text)
         }
         result.append(text.substr(i, end - i));
         result += "\r\n";
-        i = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+        i = end + line_end_length(text, end);
     }
     return result;
 }

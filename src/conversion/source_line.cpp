@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "source_line.h"
 
+#include "line_ends.h"
+
 #include <algorithm>
 
 namespace kelmora {
@@ -24,15 +26,12 @@ std::string cut_to_characters(std::string_view text, std::size_t count)
 
 std::string_view source_line(std::string_view source, std::size_t number)
 {
-    source = source.substr(0, std::min(source.size(), source.find('\x1a')));
+    source = up_to_end_of_file(source);
     std::size_t start = 0;
     for (std::size_t line = 1; line < number; ++line) {
-        const std::size_t end = source.find_first_of("\r\n", start);
-        if (end == std::string_view::npos)
+        start = next_line_start(source, start);
+        if (start == std::string_view::npos)
             return {};
-        start = end + 1;
-        if (source[end] == '\r' && start < source.size() && source[start] == '\n')
-            ++start;
     }
     if (number == 0 || start >= source.size())
         return {};

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text_file.h"
 
+#include "line_ends.h"
+#include "number_bytes.h"
 #include "number_format.h"
 #include "number_token.h"
 
@@ -8,9 +10,6 @@
 
 namespace kelmora {
 namespace {
-
-constexpr int end_of_file_char = 26;
-constexpr std::size_t max_token_length = 255;
 
 [[noreturn]] void throw_system_error(platform::SystemError error)
 {
@@ -170,7 +169,7 @@ void TextFile::read_line(std::string& line)
         const char* stop = begin;
         // Line ends and the end-of-file character are all below 27.
         while (stop != end && (static_cast<unsigned char>(*stop) > end_of_file_char
-                               || (*stop != '\r' && *stop != '\n' && *stop != end_of_file_char)))
+                               || (!is_line_end(*stop) && *stop != end_of_file_char)))
             ++stop;
         line.append(begin, stop);
         position_ += static_cast<std::size_t>(stop - begin);
@@ -187,7 +186,7 @@ void TextFile::skip_line()
             return;
         const char* const data = buffer_.data();
         std::size_t at = position_;
-        while (at != filled_ && data[at] != '\n' && data[at] != '\r' && data[at] != end_of_file_char)
+        while (at != filled_ && !is_line_end(data[at]) && data[at] != end_of_file_char)
             ++at;
         position_ = at;
         if (at == filled_)
@@ -206,9 +205,9 @@ bool TextFile::rest_of_line_is_blank()
     require_reading();
     for (;;) {
         const int next = peek();
-        if (next < 0 || next == '\r' || next == '\n' || next == end_of_file_char)
+        if (next < 0 || is_line_end(static_cast<char>(next)) || next == end_of_file_char)
             return true;
-        if (next > 32)
+        if (!separates_tokens(static_cast<char>(next)))
             return false;
         ++position_;
     }
@@ -228,7 +227,7 @@ std::string_view TextFile::read_token_or_empty()
         const std::size_t room = max_token_length - token_.size();
         const char* const limit = static_cast<std::size_t>(end - begin) > room ? begin + room : end;
         const char* stop = begin;
-        while (stop != limit && static_cast<unsigned char>(*stop) > 32)
+        while (stop != limit && !separates_tokens(*stop))
             ++stop;
         position_ += static_cast<std::size_t>(stop - begin);
         const bool complete = stop != end || token_.size() + static_cast<std::size_t>(stop - begin) == max_token_length;
@@ -264,9 +263,9 @@ bool TextFile::skip_whitespace(TokenSearch search)
         std::size_t at = position_;
         while (at != filled_) {
             const auto byte = static_cast<unsigned char>(data[at]);
-            if (byte > 32 || byte == end_of_file_char)
+            if (!separates_tokens(data[at]) || byte == end_of_file_char)
                 break;
-            if (stop_at_line_end && (byte == '\r' || byte == '\n')) {
+            if (stop_at_line_end && is_line_end(data[at])) {
                 position_ = at;
                 throw IoError(io_code::invalid_input);
             }

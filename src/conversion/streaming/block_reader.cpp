@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "block_reader.h"
 
+#include "line_ends.h"
 #include "source_line.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 namespace kelmora::streaming {
 namespace {
 
-constexpr char end_of_file_char = 26;
 // Enough bytes for the first 80 characters of any line.
 constexpr std::size_t kept_line_start = max_character_bytes * shown_line_characters;
 
@@ -87,15 +87,13 @@ void BlockReader::scan_long_line(Job& job)
         const std::size_t room = kept_line_start - std::min(kept_line_start, job.line_start.size());
         job.line_start.append(begin, std::min(room, static_cast<std::size_t>(stop - begin)));
         if (stop != end) {
-            std::size_t after = static_cast<std::size_t>(stop - begin) + 1;
-            if (*stop == '\r' && after == buffer.size() && !at_end_) {
+            const auto line_end = static_cast<std::size_t>(stop - begin);
+            if (*stop == '\r' && line_end + 1 == buffer.size() && !at_end_) {
                 buffer.assign(1, '\r');
                 read_block(buffer);
                 continue;
             }
-            if (*stop == '\r' && after < buffer.size() && buffer[after] == '\n')
-                ++after;
-            carry_.assign(buffer, after);
+            carry_.assign(buffer, line_end + line_end_length(buffer, line_end));
             break;
         }
         buffer.clear();

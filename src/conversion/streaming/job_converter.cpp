@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "job_converter.h"
 
+#include "line_ends.h"
 #include "source_line.h"
 
 #include <algorithm>
@@ -61,7 +62,7 @@ private:
                 return;
             at = stop;
             if (at != end)
-                at += (*at == '\r' && at + 1 != end && at[1] == '\n') ? 2 : 1;
+                at += line_end_length({at, static_cast<std::size_t>(end - at)}, 0);
         }
     }
 

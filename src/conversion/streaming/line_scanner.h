@@ -5,6 +5,7 @@
 // of the kept text are the runs between spaces, cut after 255 bytes. A row is
 // a line of exactly three tokens whose numbers the filter did not change.
 
+#include "line_ends.h"
 #include "number_bytes.h"
 
 #include <array>
@@ -14,7 +15,6 @@
 namespace kelmora::streaming {
 
 inline constexpr std::size_t tokens_per_row = 3;
-inline constexpr std::size_t max_token_length = 255;
 
 class LineScanner {
 public:
@@ -46,11 +46,5 @@ private:
     std::array<std::size_t, tokens_per_row> lengths_{};
     std::array<std::array<char, max_token_length>, tokens_per_row> tokens_{};
 };
-
-// True for CR and LF, the bytes that end a source line.
-inline bool is_line_end(char c)
-{
-    return c == '\r' || c == '\n';
-}
 
 }  // namespace kelmora::streaming

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What a line of text is, for every reader of the source and of the panes:
+// CR LF, CR alone and LF alone each end a line (LF CR is two line ends), and
+// the byte 26 (Ctrl+Z) ends the text, as the end of a file does.
+
+#include <cstddef>
+#include <string_view>
+
+namespace kelmora {
+
+inline constexpr char end_of_file_char = 26;
+
+inline constexpr bool is_line_end(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+// The bytes of the line end that starts at `at`: 2 for CR LF, else 1.
+inline constexpr std::size_t line_end_length(std::string_view text, std::size_t at)
+{
+    return text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
+}
+
+// Where the line after the one holding `from` starts; npos on the last line.
+inline constexpr std::size_t next_line_start(std::string_view text, std::size_t from)
+{
+    const std::size_t end = text.find_first_of("\r\n", from);
+    return end == std::string_view::npos ? end : end + line_end_length(text, end);
+}
+
+// The text in front of its first byte 26.
+inline constexpr std::string_view up_to_end_of_file(std::string_view text)
+{
+    return text.substr(0, text.find(end_of_file_char));
+}
+
+}  // namespace kelmora
