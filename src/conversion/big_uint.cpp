@@ -32,28 +32,6 @@ int BigUInt::bit_length() const
     return static_cast<int>(limbs_.size() - 1) * 32 + bits;
 }
 
-bool BigUInt::bit(int index) const
-{
-    const auto limb = static_cast<std::size_t>(index / 32);
-    if (index < 0 || limb >= limbs_.size())
-        return false;
-    return ((limbs_[limb] >> (index % 32)) & 1U) != 0;
-}
-
-bool BigUInt::any_bit_below(int index) const
-{
-    if (index <= 0)
-        return false;
-    const auto full = std::min(static_cast<std::size_t>(index / 32), limbs_.size());
-    for (std::size_t i = 0; i < full; ++i)
-        if (limbs_[i] != 0)
-            return true;
-    const int rest = index % 32;
-    if (rest != 0 && full < limbs_.size())
-        return (limbs_[full] & ((1U << rest) - 1U)) != 0;
-    return false;
-}
-
 void BigUInt::add(const BigUInt& other)
 {
     if (limbs_.size() < other.limbs_.size())
@@ -129,36 +107,6 @@ void BigUInt::shift_left(int bits)
         if (carry != 0)
             limbs_.push_back(carry);
     }
-}
-
-void BigUInt::shift_right(int bits)
-{
-    if (bits <= 0)
-        return;
-    const auto whole = static_cast<std::size_t>(bits / 32);
-    if (whole >= limbs_.size()) {
-        limbs_.clear();
-        return;
-    }
-    limbs_.erase(limbs_.begin(), limbs_.begin() + static_cast<std::ptrdiff_t>(whole));
-    const int rest = bits % 32;
-    if (rest != 0) {
-        for (std::size_t i = 0; i < limbs_.size(); ++i) {
-            const std::uint32_t high = i + 1 < limbs_.size() ? limbs_[i + 1] << (32 - rest) : 0U;
-            limbs_[i] = (limbs_[i] >> rest) | high;
-        }
-    }
-    trim();
-}
-
-std::uint64_t BigUInt::low_u64() const
-{
-    std::uint64_t value = 0;
-    if (!limbs_.empty())
-        value = limbs_[0];
-    if (limbs_.size() > 1)
-        value |= std::uint64_t{limbs_[1]} << 32;
-    return value;
 }
 
 int compare(const BigUInt& a, const BigUInt& b)

@@ -14,10 +14,7 @@ public:
     BigUInt() = default;
     explicit BigUInt(std::uint64_t value);
 
-    bool is_zero() const { return limbs_.empty(); }
     int bit_length() const;
-    bool bit(int index) const;
-    bool any_bit_below(int index) const;
 
     void add(const BigUInt& other);
     void subtract(const BigUInt& other);  // requires *this >= other
@@ -25,8 +22,6 @@ public:
     void add_small(std::uint32_t value);
     void multiply_pow10(int exponent);
     void shift_left(int bits);
-    void shift_right(int bits);
-    std::uint64_t low_u64() const;
 
     friend int compare(const BigUInt& a, const BigUInt& b);
 

@@ -2,6 +2,7 @@
 #include "decimal_rounding.h"
 
 #include "big_uint.h"
+#include "powers_of_ten.h"
 #include "uint128.h"
 
 #include <array>
@@ -35,23 +36,6 @@ BinaryParts split(double a)
     // Dropping trailing zero bits keeps more values on the 128-bit fast path.
     const int zeros = std::countr_zero(mantissa);
     return {mantissa >> zeros, exponent + zeros};
-}
-
-constexpr int max_u128_power = 38;
-
-constexpr std::array<u128, max_u128_power + 1> u128_powers_of_ten = [] {
-    std::array<u128, max_u128_power + 1> powers{};
-    u128 value = 1;
-    for (auto& power : powers) {
-        power = value;
-        value *= 10;
-    }
-    return powers;
-}();
-
-u128 pow10_u128(int exponent)
-{
-    return u128_powers_of_ten[static_cast<std::size_t>(exponent)];
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ namespace kelmora::detail {
 // the scaled value is rounded halves up. The caller keeps the result below 2^64.
 std::uint64_t round_nudged_half_up(double a, int power);
 
-// The same, always through exact big-integer arithmetic (for tests).
+// The same, always through exact big-integer arithmetic: the slow path of
+// round_nudged_half_up, and the reference of its tests.
 std::uint64_t round_nudged_half_up_exact(double a, int power);
 
 }  // namespace kelmora::detail

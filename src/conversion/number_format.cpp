@@ -2,6 +2,7 @@
 #include "number_format.h"
 
 #include "decimal_rounding.h"
+#include "powers_of_ten.h"
 
 #include <bit>
 #include <cmath>
@@ -9,16 +10,8 @@
 namespace kelmora {
 namespace {
 
-constexpr std::uint64_t pow10(int exponent)
-{
-    std::uint64_t value = 1;
-    for (int i = 0; i < exponent; ++i)
-        value *= 10;
-    return value;
-}
-
-constexpr std::uint64_t fifteen_digits_min = pow10(14);
-constexpr std::uint64_t fifteen_digits_end = pow10(15);
+constexpr std::uint64_t fifteen_digits_min = detail::pow10_u64(14);
+constexpr std::uint64_t fifteen_digits_end = detail::pow10_u64(15);
 
 constexpr char digit_pairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -194,7 +187,7 @@ std::string general_format(std::int64_t value)
         return out;
     }
     const int length = digit_count(magnitude);
-    const std::uint64_t divisor = pow10(length - 15);
+    const std::uint64_t divisor = detail::pow10_u64(length - 15);
     std::uint64_t digits = magnitude / divisor;
     const std::uint64_t remainder = magnitude % divisor;
     int exponent = length - 1;
@@ -229,8 +222,8 @@ void append_fixed_format(std::string& out, double value, int width, int decimals
         const int integer_digits = integer == 0 ? 0 : digit_count(integer);
         const int rounded_decimals = std::min(decimals, 15 - integer_digits);
         std::uint64_t fraction_digits = detail::round_nudged_half_up(fraction, rounded_decimals);
-        if (fraction_digits >= pow10(rounded_decimals)) {
-            fraction_digits -= pow10(rounded_decimals);
+        if (fraction_digits >= detail::pow10_u64(rounded_decimals)) {
+            fraction_digits -= detail::pow10_u64(rounded_decimals);
             ++integer;
         }
         if (negative)

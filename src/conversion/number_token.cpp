@@ -2,6 +2,7 @@
 #include "number_token.h"
 
 #include "big_uint.h"
+#include "powers_of_ten.h"
 #include "uint128.h"
 
 #include <bit>
@@ -176,14 +177,6 @@ Extended round_u128_to_64(u128 value, long binary_exponent)
     return {kept, binary_exponent + dropped};
 }
 
-constexpr std::uint64_t pow10_u64(int exponent)
-{
-    std::uint64_t value = 1;
-    for (int i = 0; i < exponent; ++i)
-        value *= 10;
-    return value;
-}
-
 // dividend / divisor for a quotient known to fit 64 bits.
 std::uint64_t divide_to_u64(u128 dividend, std::uint64_t divisor, std::uint64_t& remainder)
 {
@@ -206,9 +199,9 @@ std::optional<Extended> round_fast_mantissa(std::uint64_t mantissa, long exponen
     if (exponent > 19 || exponent < -18)
         return std::nullopt;
     if (exponent >= 0)
-        return round_u128_to_64(u128{mantissa} * pow10_u64(static_cast<int>(exponent)), 0);
+        return round_u128_to_64(u128{mantissa} * detail::pow10_u64(static_cast<int>(exponent)), 0);
 
-    const std::uint64_t divisor = pow10_u64(static_cast<int>(-exponent));
+    const std::uint64_t divisor = detail::pow10_u64(static_cast<int>(-exponent));
     const int mantissa_bits = 64 - std::countl_zero(mantissa);
     const int divisor_bits = 64 - std::countl_zero(divisor);
     // mantissa * 2^shift / divisor lands in [2^62, 2^64); one more bit if below 2^63.
