@@ -4,6 +4,7 @@
 #include "command_line.h"
 #include "conversions.h"
 #include "file_bytes.h"
+#include "kelmora_version.h"
 #include "platform/process.h"
 #include "streaming_conversion.h"
 
@@ -110,7 +111,7 @@ int main(int argc, char** argv)
         std::fputs(cli::usage_text, stdout);
         return 0;
     case cli::Request::Action::version:
-        std::puts("kelmora-convert 1.3");
+        std::puts("kelmora-convert " KELMORA_VERSION);
         return 0;
     case cli::Request::Action::convert:
         break;

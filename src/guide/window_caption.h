@@ -2,4 +2,6 @@
 #pragma once
 // The caption shared by the main window and the guide window.
 
-inline constexpr char kelmoraWindowCaption[] = "Kelmora v 1.3 - Экспорт списка координат из AutoCAD в Map_Cad";
+#include "kelmora_version.h"
+
+inline constexpr char kelmoraWindowCaption[] = "Kelmora v " KELMORA_VERSION " - Экспорт списка координат из AutoCAD в Map_Cad";

@@ -3,6 +3,7 @@
 // contents and tab order.
 
 #include "font_fit.h"
+#include "kelmora_version.h"
 #include "pane.h"
 #include "start_texts.h"
 #include "tf_main.h"
@@ -69,7 +70,7 @@ void TfMain::createControls()
     Button9->setText(QStringLiteral("Экспорт в буфер обмена"));
     Label3->setText(QStringLiteral("Исходный текст (TEST!!!)"));
     Label2->setText(QStringLiteral("Текстовое окно AutoCAD (фрагмент):"));
-    Label1->setText(QStringLiteral("v 1.3 · Kelmora, для геодезистов"));
+    Label1->setText(QStringLiteral("v " KELMORA_VERSION " · Kelmora, для геодезистов"));
 
     for (QPushButton* saveButton : {Button4, Button6, Button8})
         saveButton->setEnabled(false);
