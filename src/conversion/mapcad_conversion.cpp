@@ -17,10 +17,8 @@ void convert_to_mapcad(const PaneText& source, PaneText& pane, ScratchFolder& fo
     run_filter_pass(source, akt_path, pane, origins);
 
     // Swap: X Y Z -> "  Y  X" under two empty lines.
-    write_pane_to_file(pane, akt_path);
     TextFile akt(akt_path);
-    akt.open_for_reading();
-    pane.clear();
+    read_back_pane(pane, akt, PaneAfterReadBack::cleared);
     pane.add_line("");
     pane.add_line("");
     run_located_number_pass<3>(akt, origins, source, [&](const auto& xyz) {
@@ -34,9 +32,7 @@ void convert_to_mapcad(const PaneText& source, PaneText& pane, ScratchFolder& fo
 
     // Indent: drop the empty lines, four spaces in front. Only a source
     // without any filtered line stops here, at its end.
-    write_pane_to_file(pane, akt_path);
-    akt.open_for_reading();
-    pane.clear();
+    read_back_pane(pane, akt, PaneAfterReadBack::cleared);
     try {
         run_number_pass<2>(akt, [&](const auto& ab) {
             line.assign("    ");
@@ -53,8 +49,7 @@ void convert_to_mapcad(const PaneText& source, PaneText& pane, ScratchFolder& fo
     akt.close();
 
     // Rounding: three decimals in 12-character fields, written to Vsp.txt.
-    write_pane_to_file(pane, akt_path);
-    akt.open_for_reading();
+    read_back_pane(pane, akt, PaneAfterReadBack::kept);
     TextFile vsp(vsp_path);
     vsp.open_for_writing();
     vsp.end_line();

@@ -18,6 +18,19 @@
 
 namespace kelmora {
 
+enum class PaneAfterReadBack { kept, cleared };
+
+// How a pass starts over a pane's lines: the pane is written to the scratch
+// file, the file is opened for reading, and the pane is cleared for the
+// pass's own lines or kept.
+inline void read_back_pane(PaneText& pane, TextFile& scratch, PaneAfterReadBack after)
+{
+    write_pane_to_file(pane, scratch.path());
+    scratch.open_for_reading();
+    if (after == PaneAfterReadBack::cleared)
+        pane.clear();
+}
+
 namespace number_pass_detail {
 
 template <std::size_t Count, typename CheckRow, typename OnCycle>

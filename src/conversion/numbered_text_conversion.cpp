@@ -2,6 +2,7 @@
 #include "conversions.h"
 
 #include "filter_pass.h"
+#include "number_pass.h"
 #include "numbering_pass.h"
 #include "text_file.h"
 
@@ -17,9 +18,8 @@ void convert_to_numbered_text(const PaneText& source, PaneText& pane, ScratchFol
     const std::int32_t count = run_numbering_pass(pane, coords_path, origins, source);
 
     // Layout: fixed-width columns written to Vsp.txt.
-    write_pane_to_file(pane, coords_path);
     TextFile coords(coords_path);
-    coords.open_for_reading();
+    read_back_pane(pane, coords, PaneAfterReadBack::kept);
     TextFile vsp(vsp_path);
     vsp.open_for_writing();
     vsp.write_integer(count, 8);

@@ -20,10 +20,8 @@ void append_numbered_line(std::string& line, std::int64_t number, double y, doub
 std::int32_t run_numbering_pass(PaneText& pane, const std::string& scratch_path, const FilteredLineOrigins& origins,
                                 const PaneText& source)
 {
-    write_pane_to_file(pane, scratch_path);
     TextFile scratch(scratch_path);
-    scratch.open_for_reading();
-    pane.clear();
+    read_back_pane(pane, scratch, PaneAfterReadBack::cleared);
     std::int32_t count = 0;
     std::string line;
     run_located_number_pass<3>(scratch, origins, source, [&](const auto& xyz) {

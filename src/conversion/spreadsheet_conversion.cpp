@@ -19,10 +19,8 @@ void convert_to_spreadsheet(const PaneText& source, PaneText& pane, ScratchFolde
     const std::int32_t count = run_numbering_pass(pane, coords_path, origins, source);
 
     // Renumbering: the count line in front, the vertices numbered again from 1.
-    write_pane_to_file(pane, coords_path);
     TextFile coords(coords_path);
-    coords.open_for_reading();
-    pane.clear();
+    read_back_pane(pane, coords, PaneAfterReadBack::cleared);
     pane.add_line("  " + general_format(std::int64_t{count}));
     std::int32_t number = 1;
     run_number_pass<4>(coords, [&](const auto& nyxz) {
@@ -34,8 +32,7 @@ void convert_to_spreadsheet(const PaneText& source, PaneText& pane, ScratchFolde
     coords.close();
 
     // Layout: " ; "-separated columns written to Vsp.txt.
-    write_pane_to_file(pane, coords_path);
-    coords.open_for_reading();
+    read_back_pane(pane, coords, PaneAfterReadBack::kept);
     TextFile vsp(vsp_path);
     vsp.open_for_writing();
     const double written_count = coords.read_number();
