@@ -23,7 +23,7 @@ if(TARGET kelmora)
   elseif(UNIX AND NOT APPLE)
     install(FILES "${kelmora_packaging}/linux/kelmora.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
     foreach(side IN LISTS KELMORA_ICON_SIZES)
-      install(FILES "${PROJECT_SOURCE_DIR}/src/guide/resources/icons/kelmora-${side}.png"
+      install(FILES "${PROJECT_SOURCE_DIR}/src/window_common/resources/icons/kelmora-${side}.png"
               DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${side}x${side}/apps"
               RENAME kelmora.png)
     endforeach()

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the guide picture and the application icon:
-//   kelmora-guide-artwork <resources folder> <windows icon file>
-// writes guide.jpg and icons/kelmora-<size>.png into the resources folder
-// and all icon sizes into the .ico file.
+//   kelmora-guide-artwork <guide resources folder> <icons folder> <windows icon file>
+// writes guide.jpg into the guide's resources folder, kelmora-<size>.png into
+// the icons folder and all icon sizes into the .ico file.
 
 #include "guide_screen.h"
 #include "ico_file.h"
@@ -32,14 +32,15 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: kelmora-guide-artwork <resources folder> <windows icon file>\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: kelmora-guide-artwork <guide resources folder> <icons folder> <windows icon file>\n");
         return 2;
     }
     const QDir resources(QString::fromLocal8Bit(argv[1]));
-    const QString icoPath = QString::fromLocal8Bit(argv[2]);
-    if (!resources.mkpath("icons")) {
-        std::fprintf(stderr, "cannot create %s/icons\n", argv[1]);
+    const QDir iconFolder(QString::fromLocal8Bit(argv[2]));
+    const QString icoPath = QString::fromLocal8Bit(argv[3]);
+    if (!iconFolder.mkpath(".")) {
+        std::fprintf(stderr, "cannot create %s\n", argv[2]);
         return 1;
     }
 
@@ -47,7 +48,7 @@ int main(int argc, char* argv[])
     QList<QImage> icons;
     for (const int side : {16, 32, 48, 64, 128, 256}) {
         icons.append(drawApplicationIcon(side));
-        written = icons.back().save(resources.filePath(QStringLiteral("icons/kelmora-%1.png").arg(side)), "PNG")
+        written = icons.back().save(iconFolder.filePath(QStringLiteral("kelmora-%1.png").arg(side)), "PNG")
             && written;
     }
     written = writeIcoFile(icoPath, icons) && written;

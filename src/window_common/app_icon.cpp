@@ -5,6 +5,6 @@ QIcon applicationIcon()
 {
     QIcon icon;
     for (const int side : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/guide/icons/kelmora-%1.png").arg(side), QSize(side, side));
+        icon.addFile(QStringLiteral(":/icons/kelmora-%1.png").arg(side), QSize(side, side));
     return icon;
 }
