@@ -92,7 +92,8 @@ TEST_F(ConvertCommand, AnErrorWritesNothingAndLeavesAnExistingFileAlone)
 
     outcome = run("csv '" + folder.file("missing.txt") + "'");
     EXPECT_EQ(1, outcome.status);
-    EXPECT_EQ("kelmora-convert: Unable to open file \"" + folder.file("missing.txt") + "\"\n", outcome.err);
+    EXPECT_EQ("kelmora-convert: Unable to open file \"" + folder.file("missing.txt") + "\": No such file or directory\n",
+              outcome.err);
 }
 
 TEST_F(ConvertCommand, StreamingAndPassesGiveTheSameListsAndErrors)
@@ -104,7 +105,7 @@ TEST_F(ConvertCommand, StreamingAndPassesGiveTheSameListsAndErrors)
         std::string mapcad_error;  // what standard error says for akt and clip
     } cases[] = {
         {"sample", testing::sample_source().text(), ""},
-        {"blank lines only", "\r\n\r\n", "kelmora-convert: Invalid input\nline 2: \n"},
+        {"blank lines only", "\r\n\r\n", "kelmora-convert: Invalid input\nline 2: (the source has only blank lines)\n"},
         {"a short row", "1 2 3\r\n\r\nX=4 Y=5\r\n", "kelmora-convert: Invalid input\nline 3: X=4 Y=5\n"},
         {"a long line", "1 2 3\n- " + words + "\n", "kelmora-convert: Invalid input\nline 2: - " + words.substr(0, 78) + "\n"},
     };
