@@ -1,16 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "echoed_line.h"
 
-#include "file_bytes.h"
-
 namespace kelmora::cli {
-
-SourceKind source_kind(std::string_view source)
-{
-    if (source.empty())
-        return SourceKind::empty;
-    return is_blank(source) ? SourceKind::blank : SourceKind::with_text;
-}
 
 std::string echoed_line(std::string_view text, SourceKind source)
 {

@@ -2,15 +2,12 @@
 #pragma once
 // The source line that an error names, as kelmora-convert echoes it.
 
+#include "file_bytes.h"
+
 #include <string>
 #include <string_view>
 
 namespace kelmora::cli {
-
-enum class SourceKind { empty, blank, with_text };
-
-// What a source holds: no byte, only spaces, tabs and line ends, or more.
-SourceKind source_kind(std::string_view source);
 
 // The line's text with every control byte but the tab (below 0x20, and 0x7F)
 // written as \xHH, so that an escape sequence in the input cannot act on the

@@ -128,6 +128,13 @@ std::size_t InputBytes::read(char* buffer, std::size_t size)
     return count;
 }
 
+SourceKind InputBytes::source_kind_so_far() const
+{
+    if (!read_any_)
+        return SourceKind::empty;
+    return blank_so_far_ ? SourceKind::blank : SourceKind::with_text;
+}
+
 SpoolFile::SpoolFile() : name_(platform::path_in_folder(platform::temporary_folder(), "kelmora-XXXXXX"))
 {
     if (const auto error = file_.create_nameless(platform::temporary_folder()); error != 0)
@@ -161,6 +168,13 @@ void StreamSink::flush()
 bool is_blank(std::string_view bytes)
 {
     return bytes.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+SourceKind source_kind(std::string_view source)
+{
+    if (source.empty())
+        return SourceKind::empty;
+    return is_blank(source) ? SourceKind::blank : SourceKind::with_text;
 }
 
 }  // namespace kelmora::cli

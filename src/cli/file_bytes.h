@@ -33,15 +33,19 @@ void write_all(std::FILE* stream, std::string_view bytes);
 // Whether the bytes are only spaces, tabs and line ends.
 bool is_blank(std::string_view bytes);
 
+enum class SourceKind { empty, blank, with_text };
+
+// What a source holds: no byte, only blank bytes, or more.
+SourceKind source_kind(std::string_view source);
+
 // A file read in blocks, or standard input when no path is given.
 // Throws PaneFileError "Unable to open file "<path>"" ("-" for standard input).
 class InputBytes : public ByteSource {
 public:
     explicit InputBytes(const std::optional<std::string>& path);
     std::size_t read(char* buffer, std::size_t size) override;
-    // Whether any byte was read, and whether all were blank (is_blank).
-    bool read_any() const { return read_any_; }
-    bool blank_so_far() const { return blank_so_far_; }
+    // What the bytes read so far hold.
+    SourceKind source_kind_so_far() const;
 
 private:
     platform::File file_;  // not open for standard input

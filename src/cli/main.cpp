@@ -77,22 +77,8 @@ void spool_and_write(ListKind kind, cli::InputBytes& input, ByteSink& out)
 
 // In a file the count line fills the room kept for it in front of the rows; a
 // pipe or a device is written like standard output.
-int run_streaming(const cli::Request& request, cli::SourceKind& source_kind)
+int write_streamed(const cli::Request& request, ListKind kind, cli::InputBytes& input)
 {
-    const ListKind kind = list_kind(request.kind);
-    cli::InputBytes input(request.input);
-    // What the source held when an error stopped the conversion, as it
-    // stops at the first one.
-    struct NoteSourceKind {
-        const cli::InputBytes& input;
-        cli::SourceKind& kind;
-        ~NoteSourceKind()
-        {
-            kind = !input.read_any() ? cli::SourceKind::empty
-                   : input.blank_so_far() ? cli::SourceKind::blank
-                                          : cli::SourceKind::with_text;
-        }
-    } note {input, source_kind};
     if (request.output) {
         cli::ReplacementFile output(*request.output);
         if (output.writes_in_place()) {
@@ -118,6 +104,19 @@ int run_streaming(const cli::Request& request, cli::SourceKind& source_kind)
     spool_and_write(kind, input, out);
     out.flush();
     return 0;
+}
+
+int run_streaming(const cli::Request& request, cli::SourceKind& source_kind)
+{
+    cli::InputBytes input(request.input);
+    try {
+        return write_streamed(request, list_kind(request.kind), input);
+    } catch (const IoError&) {
+        // The conversion stops at the first error: what was read is what
+        // the source held up to there.
+        source_kind = input.source_kind_so_far();
+        throw;
+    }
 }
 
 }  // namespace
