@@ -239,7 +239,8 @@ TEST(ReplaceFile, SendsTheNewFileAndThenItsFolderToTheDisk)
     for (const bool output_exists : {false, true}) {
         SCOPED_TRACE(output_exists ? "replacing" : "creating");
         const std::string output = folder.file("list.akt");
-        const std::string command = "strace -o '" + trace + "' -e trace=openat,fsync,linkat,rename,renameat,renameat2 '"
+        // LeakSanitizer, in sanitizer builds, cannot stop a traced program.
+        const std::string command = "ASAN_OPTIONS=detect_leaks=0 strace -o '" + trace + "' -e trace=openat,fsync,linkat,rename,renameat,renameat2 '"
                                     KELMORA_CONVERT_PATH "' akt '" + source + "' -o '" + output + "' 2>/dev/null";
         const int status = std::system(command.c_str());
         if (!output_exists && status != 0)
