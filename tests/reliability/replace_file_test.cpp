@@ -117,6 +117,8 @@ struct Interruption {
     int signal;
     bool named_new_file;
     bool own_handler;  // the program has a SIGTERM handler of its own that ends it with status 3
+
+    friend void PrintTo(const Interruption& interruption, std::ostream* out) { *out << interruption.name; }
 };
 
 class KilledWhileWriting : public ::testing::TestWithParam<Interruption> {};
