@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "file_bytes.h"
 
-#include "io_error.h"
+#include "file_errors.h"
 #include "platform/file.h"
 #include "platform/folders.h"
-#include "platform/replace_file.h"
+#include "saved_file.h"
 
+#include <cerrno>
 #include <vector>
 
 namespace kelmora::cli {
@@ -19,7 +20,7 @@ std::string read_all(std::FILE* stream, const std::string& name)
         bytes.append(chunk, count);
         if (count < sizeof chunk) {
             if (std::ferror(stream))
-                throw PaneFileError::unable_to_open(name);
+                throw unable_to_open(name, errno);
             return bytes;
         }
     }
@@ -28,14 +29,14 @@ std::string read_all(std::FILE* stream, const std::string& name)
 std::string read_all(const std::string& path)
 {
     platform::File file;
-    if (file.open(path, platform::FileAccess::read, platform::FileSharing::others_read) != 0)
-        throw PaneFileError::unable_to_open(path);
+    if (const auto error = file.open(path, platform::FileAccess::read, platform::FileSharing::others_read); error != 0)
+        throw unable_to_open(path, error);
     std::string bytes;
     char chunk[64 * 1024];
     for (;;) {
         std::size_t count = 0;
-        if (file.read(chunk, sizeof chunk, count) != 0)
-            throw PaneFileError::unable_to_open(path);
+        if (const auto error = file.read(chunk, sizeof chunk, count); error != 0)
+            throw unable_to_open(path, error);
         if (count == 0)
             return bytes;
         bytes.append(chunk, count);
@@ -44,19 +45,20 @@ std::string read_all(const std::string& path)
 
 void write_all(std::FILE* stream, std::string_view bytes)
 {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() || std::fflush(stream) != 0)
-        throw PaneFileError::stream_write_error();
+    StreamSink sink(stream);
+    sink.write(bytes);
+    sink.flush();
 }
 
 namespace {
 
-void copy_from(platform::File& file, std::uint64_t offset, ByteSink& sink)
+void copy_from(platform::File& file, const std::string& name, std::uint64_t offset, ByteSink& sink)
 {
     std::vector<char> block(256 * 1024);
     for (;;) {
         std::size_t count = 0;
-        if (file.read_at(offset, block.data(), block.size(), count) != 0)
-            throw PaneFileError::stream_write_error();
+        if (const auto error = file.read_at(offset, block.data(), block.size(), count); error != 0)
+            throw stream_write_error(name, error);
         if (count == 0)
             return;
         sink.write(std::string_view(block.data(), count));
@@ -64,26 +66,17 @@ void copy_from(platform::File& file, std::uint64_t offset, ByteSink& sink)
     }
 }
 
-void write_to(platform::File& file, std::string_view bytes)
+void write_to(platform::File& file, const std::string& name, std::string_view bytes)
 {
-    if (file.write(bytes.data(), bytes.size()) != 0)
-        throw PaneFileError::stream_write_error();
-}
-
-void throw_unless_replaced(platform::ReplaceResult result, const std::string& path)
-{
-    switch (result) {
-    case platform::ReplaceResult::replaced: return;
-    case platform::ReplaceResult::cannot_create: throw PaneFileError::unable_to_create(path);
-    case platform::ReplaceResult::write_failed: throw PaneFileError::stream_write_error();
-    }
+    if (const auto error = file.write(bytes.data(), bytes.size()); error != 0)
+        throw stream_write_error(name, error);
 }
 
 }  // namespace
 
 void replace_file(const std::string& path, std::string_view bytes)
 {
-    throw_unless_replaced(platform::replace_file(path, bytes), path);
+    save_file(path, bytes);
 }
 
 ReplacementFile::ReplacementFile(const std::string& path) : path_(path)
@@ -93,18 +86,18 @@ ReplacementFile::ReplacementFile(const std::string& path) : path_(path)
 
 void ReplacementFile::write(std::string_view bytes)
 {
-    write_to(replacement_.content(), bytes);
+    write_to(replacement_.content(), path_, bytes);
 }
 
 void ReplacementFile::write_at(std::uint64_t offset, std::string_view bytes)
 {
-    if (replacement_.content().write_at(offset, bytes.data(), bytes.size()) != 0)
-        throw PaneFileError::stream_write_error();
+    if (const auto error = replacement_.content().write_at(offset, bytes.data(), bytes.size()); error != 0)
+        throw stream_write_error(path_, error);
 }
 
 void ReplacementFile::copy_to(ByteSink& sink, std::uint64_t offset)
 {
-    copy_from(replacement_.content(), offset, sink);
+    copy_from(replacement_.content(), path_, offset, sink);
 }
 
 void ReplacementFile::commit()
@@ -114,51 +107,74 @@ void ReplacementFile::commit()
 
 InputBytes::InputBytes(const std::optional<std::string>& path) : name_(path.value_or("-"))
 {
-    if (path && file_.open(*path, platform::FileAccess::read, platform::FileSharing::others_read) != 0)
-        throw PaneFileError::unable_to_open(name_);
+    if (!path)
+        return;
+    if (const auto error = file_.open(*path, platform::FileAccess::read, platform::FileSharing::others_read); error != 0)
+        throw unable_to_open(name_, error);
 }
 
 std::size_t InputBytes::read(char* buffer, std::size_t size)
 {
-    if (!file_.is_open()) {
-        const std::size_t count = std::fread(buffer, 1, size, stdin);
-        if (count == 0 && std::ferror(stdin))
-            throw PaneFileError::unable_to_open(name_);
-        return count;
-    }
     std::size_t count = 0;
-    if (file_.read(buffer, size, count) != 0)
-        throw PaneFileError::unable_to_open(name_);
+    if (!file_.is_open()) {
+        count = std::fread(buffer, 1, size, stdin);
+        if (count == 0 && std::ferror(stdin))
+            throw unable_to_open(name_, errno);
+    } else if (const auto error = file_.read(buffer, size, count); error != 0) {
+        throw unable_to_open(name_, error);
+    }
+    read_any_ = read_any_ || count != 0;
+    blank_so_far_ = blank_so_far_ && is_blank(std::string_view(buffer, count));
     return count;
 }
 
-SpoolFile::SpoolFile()
+SourceKind InputBytes::source_kind_so_far() const
 {
-    const std::string folder = platform::temporary_folder();
-    if (file_.create_nameless(folder) != 0)
-        throw PaneFileError::unable_to_create(platform::path_in_folder(folder, "kelmora-XXXXXX"));
+    if (!read_any_)
+        return SourceKind::empty;
+    return blank_so_far_ ? SourceKind::blank : SourceKind::with_text;
+}
+
+SpoolFile::SpoolFile() : name_(platform::path_in_folder(platform::temporary_folder(), "kelmora-XXXXXX"))
+{
+    if (const auto error = file_.create_nameless(platform::temporary_folder()); error != 0)
+        throw unable_to_create(name_, error);
 }
 
 void SpoolFile::write(std::string_view bytes)
 {
-    write_to(file_, bytes);
+    write_to(file_, name_, bytes);
 }
 
 void SpoolFile::copy_to(ByteSink& sink, std::uint64_t offset)
 {
-    copy_from(file_, offset, sink);
+    copy_from(file_, name_, offset, sink);
 }
 
 void StreamSink::write(std::string_view bytes)
 {
+    errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size())
-        throw PaneFileError::stream_write_error();
+        throw stream_write_error("standard output", errno);
 }
 
 void StreamSink::flush()
 {
+    errno = 0;
     if (std::fflush(stream_) != 0)
-        throw PaneFileError::stream_write_error();
+        throw stream_write_error("standard output", errno);
+}
+
+bool is_blank(std::string_view bytes)
+{
+    return bytes.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+SourceKind source_kind(std::string_view source)
+{
+    if (source.empty())
+        return SourceKind::empty;
+    return is_blank(source) ? SourceKind::blank : SourceKind::with_text;
 }
 
 }  // namespace kelmora::cli

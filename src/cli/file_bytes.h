@@ -15,20 +15,28 @@
 
 namespace kelmora::cli {
 
+// Errors are PaneFileErrors with the system's reason as their detail.
+
 // The bytes of a file, or of a stream such as standard input.
 // Throws PaneFileError "Unable to open file "<path>"".
 std::string read_all(const std::string& path);
 std::string read_all(std::FILE* stream, const std::string& name);
 
-// Writes the bytes to a new file beside `path` and puts it in `path`'s place
-// (platform::replace_file), so that a failure never leaves a partial or
-// truncated file there. A path that is a symbolic link is followed: the file
-// it points to is replaced and the link stays.
+// The window's save (save_file): the file is replaced only when the bytes are
+// all on disk; a pipe or device is written directly.
 // Throws PaneFileError "Unable to create file "<path>"" or "Stream write error".
 void replace_file(const std::string& path, std::string_view bytes);
 
-// Throws PaneFileError "Stream write error" when the stream takes fewer bytes.
+// Throws PaneFileError "Stream write error" when standard output takes fewer bytes.
 void write_all(std::FILE* stream, std::string_view bytes);
+
+// Whether the bytes are only spaces, tabs and line ends.
+bool is_blank(std::string_view bytes);
+
+enum class SourceKind { empty, blank, with_text };
+
+// What a source holds: no byte, only blank bytes, or more.
+SourceKind source_kind(std::string_view source);
 
 // A file read in blocks, or standard input when no path is given.
 // Throws PaneFileError "Unable to open file "<path>"" ("-" for standard input).
@@ -36,10 +44,14 @@ class InputBytes : public ByteSource {
 public:
     explicit InputBytes(const std::optional<std::string>& path);
     std::size_t read(char* buffer, std::size_t size) override;
+    // What the bytes read so far hold.
+    SourceKind source_kind_so_far() const;
 
 private:
     platform::File file_;  // not open for standard input
     std::string name_;
+    bool read_any_ = false;
+    bool blank_so_far_ = true;
 };
 
 // A file written beside `path` and renamed over it by commit(), as
@@ -50,6 +62,8 @@ public:
     explicit ReplacementFile(const std::string& path);
 
     void write(std::string_view bytes) override;
+    // A pipe or device is written directly, and only by write().
+    bool writes_in_place() const { return replacement_.writes_in_place(); }
     void write_at(std::uint64_t offset, std::string_view bytes);
     // The bytes from `offset` to the end, to another sink.
     void copy_to(ByteSink& sink, std::uint64_t offset);
@@ -69,6 +83,7 @@ public:
     void copy_to(ByteSink& sink, std::uint64_t offset);
 
 private:
+    std::string name_;  // for messages: the folder and the file's pattern
     platform::File file_;
 };
 

@@ -3,6 +3,7 @@
 
 #include "command_line.h"
 #include "conversions.h"
+#include "echoed_line.h"
 #include "file_bytes.h"
 #include "kelmora_version.h"
 #include "platform/process.h"
@@ -41,10 +42,11 @@ std::string converted(std::string source_text, cli::ListKind kind)
     return list;
 }
 
-int run_passes(const cli::Request& request)
+int run_passes(const cli::Request& request, cli::SourceKind& source_kind)
 {
     platform::keep_freed_memory_for_reuse();
     std::string source = request.input ? cli::read_all(*request.input) : cli::read_all(stdin, "-");
+    source_kind = cli::source_kind(source);
     const std::string list = converted(std::move(source), request.kind);
     if (request.output)
         cli::replace_file(*request.output, list);
@@ -64,15 +66,27 @@ ListKind list_kind(cli::ListKind kind)
     return ListKind::mapcad;
 }
 
-// The count line of a counted list goes in front of its rows: in a file it
-// fills the room kept for it; for standard output the rows wait in a spool
-// file, as they do anyway so that an error writes nothing.
-int run_streaming(const cli::Request& request)
+// The rows wait in a spool file, so that an error writes nothing, and the
+// count line of a counted list goes in front of them.
+void spool_and_write(ListKind kind, cli::InputBytes& input, ByteSink& out)
 {
-    const ListKind kind = list_kind(request.kind);
-    cli::InputBytes input(request.input);
+    cli::SpoolFile rows;
+    const StreamedList list = convert_streaming(kind, input, rows);
+    out.write(list.count_line);
+    rows.copy_to(out, 0);
+}
+
+// In a file the count line fills the room kept for it in front of the rows; a
+// pipe or a device is written like standard output.
+int write_streamed(const cli::Request& request, ListKind kind, cli::InputBytes& input)
+{
     if (request.output) {
         cli::ReplacementFile output(*request.output);
+        if (output.writes_in_place()) {
+            spool_and_write(kind, input, output);
+            output.commit();
+            return 0;
+        }
         const std::string room = streaming::is_counted(kind) ? std::string(8, ' ') + "\r\n" : std::string();
         output.write(room);
         const StreamedList list = convert_streaming(kind, input, output);
@@ -87,13 +101,23 @@ int run_streaming(const cli::Request& request)
         }
         return 0;
     }
-    cli::SpoolFile rows;
-    const StreamedList list = convert_streaming(kind, input, rows);
     cli::StreamSink out(stdout);
-    out.write(list.count_line);
-    rows.copy_to(out, 0);
+    spool_and_write(kind, input, out);
     out.flush();
     return 0;
+}
+
+int run_streaming(const cli::Request& request, cli::SourceKind& source_kind)
+{
+    cli::InputBytes input(request.input);
+    try {
+        return write_streamed(request, list_kind(request.kind), input);
+    } catch (const IoError&) {
+        // The conversion stops at the first error: what was read is what
+        // the source held up to there.
+        source_kind = input.source_kind_so_far();
+        throw;
+    }
 }
 
 }  // namespace
@@ -116,13 +140,20 @@ int main(int argc, char** argv)
     case cli::Request::Action::convert:
         break;
     }
+    cli::SourceKind source_kind = cli::SourceKind::with_text;
     try {
-        return parsed.request->passes ? run_passes(*parsed.request) : run_streaming(*parsed.request);
+        return parsed.request->passes ? run_passes(*parsed.request, source_kind)
+                                      : run_streaming(*parsed.request, source_kind);
     } catch (const IoError& error) {
         std::string message = std::string("kelmora-convert: ") + error.what() + "\n";
         if (error.source_line() != 0)
-            message += "line " + std::to_string(error.source_line()) + ": " + error.source_line_text() + "\n";
+            message += "line " + std::to_string(error.source_line()) + ": "
+                       + cli::echoed_line(error.source_line_text(), source_kind) + "\n";
         platform::write_to_standard_error(message);
+        return 1;
+    } catch (const PaneFileError& error) {
+        const std::string detail = error.detail().empty() ? "" : ": " + error.detail();
+        platform::write_to_standard_error(std::string("kelmora-convert: ") + error.what() + detail + "\n");
         return 1;
     } catch (const std::exception& error) {
         platform::write_to_standard_error(std::string("kelmora-convert: ") + error.what() + "\n");

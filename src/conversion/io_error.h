@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace kelmora {
 
@@ -58,13 +59,24 @@ private:
     std::string source_line_text_;
 };
 
+// The message is the plain text the window shows. The detail, empty when
+// unknown, is the system's reason and, where the message does not name it,
+// the file ("No space left on device (out.txt)"); kelmora-convert prints it
+// after the message.
 class PaneFileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit PaneFileError(const std::string& message, std::string detail = {})
+        : std::runtime_error(message), detail_(std::move(detail))
+    {
+    }
+    const std::string& detail() const noexcept { return detail_; }
 
-    static PaneFileError unable_to_create(const std::string& file_name);
-    static PaneFileError stream_write_error();
-    static PaneFileError unable_to_open(const std::string& file_name);
+    static PaneFileError unable_to_create(const std::string& file_name, std::string detail = {});
+    static PaneFileError stream_write_error(std::string detail = {});
+    static PaneFileError unable_to_open(const std::string& file_name, std::string detail = {});
+
+private:
+    std::string detail_;
 };
 
 }  // namespace kelmora

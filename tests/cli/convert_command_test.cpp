@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 
 namespace kelmora {
 namespace {
@@ -32,6 +34,18 @@ protected:
                                     "' " + arguments + " <'" + in + "' >'" + out + "' 2>'" + err + "'";
         const int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_bytes(out), read_bytes(err)};
+    }
+
+    // The same with standard output sent where `output` says, such as
+    // ">/dev/full" or "| cat >file"; the status is that of the last command.
+    Outcome run_into(const std::string& arguments, const std::string& output)
+    {
+        const std::string in = folder.file("stdin"), err = folder.file("stderr");
+        write_bytes(in, "");
+        const std::string command = std::string("TMPDIR='") + folder.path().string() + "/tmp' '" KELMORA_CONVERT_PATH
+                                    "' " + arguments + " <'" + in + "' 2>'" + err + "' " + output;
+        const int raw = std::system(command.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, "", read_bytes(err)};
     }
 
     void SetUp() override
@@ -92,7 +106,8 @@ TEST_F(ConvertCommand, AnErrorWritesNothingAndLeavesAnExistingFileAlone)
 
     outcome = run("csv '" + folder.file("missing.txt") + "'");
     EXPECT_EQ(1, outcome.status);
-    EXPECT_EQ("kelmora-convert: Unable to open file \"" + folder.file("missing.txt") + "\"\n", outcome.err);
+    EXPECT_EQ("kelmora-convert: Unable to open file \"" + folder.file("missing.txt") + "\": No such file or directory\n",
+              outcome.err);
 }
 
 TEST_F(ConvertCommand, StreamingAndPassesGiveTheSameListsAndErrors)
@@ -104,7 +119,7 @@ TEST_F(ConvertCommand, StreamingAndPassesGiveTheSameListsAndErrors)
         std::string mapcad_error;  // what standard error says for akt and clip
     } cases[] = {
         {"sample", testing::sample_source().text(), ""},
-        {"blank lines only", "\r\n\r\n", "kelmora-convert: Invalid input\nline 2: \n"},
+        {"blank lines only", "\r\n\r\n", "kelmora-convert: Invalid input\nline 2: (the source has only blank lines)\n"},
         {"a short row", "1 2 3\r\n\r\nX=4 Y=5\r\n", "kelmora-convert: Invalid input\nline 3: X=4 Y=5\n"},
         {"a long line", "1 2 3\n- " + words + "\n", "kelmora-convert: Invalid input\nline 2: - " + words.substr(0, 78) + "\n"},
     };
@@ -146,6 +161,71 @@ TEST_F(ConvertCommand, AnOutputThatIsALinkWritesTheFileItPointsTo)
     EXPECT_TRUE(std::filesystem::is_symlink(dangling));
     EXPECT_TRUE(read_bytes(target).starts_with("  580841.651  2252858.775\r\n"));
     EXPECT_EQ(read_bytes(target), read_bytes(folder.file("lists/new.akt")));
+}
+
+TEST_F(ConvertCommand, EchoesTheFailingLineWithItsControlBytesEscaped)
+{
+    const struct {
+        const char* name;
+        std::string source;
+        std::string echo;  // what follows "kelmora-convert: Invalid input\n"
+    } cases[] = {
+        {"a terminal's title sequence", "X=1 \x1b]0;owned\x07\r\n", "line 1: X=1 \\x1B]0;owned\\x07\n"},
+        {"delete and a tab", "1 2 3\r\nX=\x7f\tY=\x01\r\n", "line 2: X=\\x7F\tY=\\x01\n"},
+        {"an empty source", "", "line 1: (the source is empty)\n"},
+        {"spaces and tabs only", "   \r\n\t\r\n", "line 2: (the source has only blank lines)\n"},
+        {"a blank line after a row", "1 2 3\r\n  \r\n", "line 2: (blank line)\n"},
+    };
+    for (const auto& c : cases) {
+        for (const char* engine : {"", "--passes "}) {
+            SCOPED_TRACE(std::string(c.name) + " " + engine);
+            const Outcome outcome = run(std::string(engine) + "akt", c.source);
+            EXPECT_EQ(1, outcome.status);
+            EXPECT_EQ("kelmora-convert: Invalid input\n" + c.echo, outcome.err);
+        }
+    }
+}
+
+TEST_F(ConvertCommand, WriteErrorsNameTheSystemsReasonAndTheFile)
+{
+    const std::string sample = " '" + folder.file("sample.txt") + "'";
+    for (const char* engine : {"", "--passes "}) {
+        SCOPED_TRACE(engine);
+        EXPECT_EQ("kelmora-convert: Stream write error: No space left on device (/dev/full)\n",
+                  run(engine + std::string("txt") + sample + " -o /dev/full").err);
+        EXPECT_EQ("kelmora-convert: Stream write error: No space left on device (standard output)\n",
+                  run_into(engine + std::string("txt") + sample, ">/dev/full").err);
+        const std::string missing = folder.file("no folder/list.txt");
+        EXPECT_EQ("kelmora-convert: Unable to create file \"" + missing + "\": No such file or directory\n",
+                  run(engine + std::string("akt") + sample + " -o '" + missing + "'").err);
+    }
+}
+
+// A pipe named as output gets the list as standard output would, also when
+// it is standard output itself, and stays a pipe.
+TEST_F(ConvertCommand, WritesIntoAPipeNamedAsOutput)
+{
+    const std::string fifo = folder.file("list.fifo");
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    const std::string sample = " '" + folder.file("sample.txt") + "'";
+    for (const std::string kind : {"akt", "txt", "csv", "clip"}) {
+        for (const char* engine : {"", "--passes "}) {
+            SCOPED_TRACE(kind + " " + engine);
+            const std::string expected = run(kind + sample).out;
+            std::string received;
+            std::thread reader([&] { received = read_bytes(fifo); });
+            const Outcome outcome = run(engine + kind + sample + " -o '" + fifo + "'");
+            reader.join();
+            EXPECT_EQ(0, outcome.status) << outcome.err;
+            EXPECT_EQ(expected, received);
+
+            const std::string piped = folder.file("piped");
+            const Outcome through_stdout = run_into(engine + kind + sample + " -o /dev/stdout", "| cat >'" + piped + "'");
+            EXPECT_EQ("", through_stdout.err);
+            EXPECT_EQ(expected, read_bytes(piped));
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 TEST_F(ConvertCommand, BadArgumentsGiveTheUsage)

@@ -38,6 +38,17 @@ std::string windows_path(std::string path)
     return path;
 }
 
+// kelmora-convert's message followed by the system's reason, in Windows' own
+// words, on one line.
+::testing::AssertionResult says_with_reason(const std::string& err, const std::string& message)
+{
+    const std::string start = "kelmora-convert: " + message + ": ";
+    if (err.starts_with(start) && err.size() > start.size() + 1 && err.ends_with("\n")
+        && err.find('\n') == err.size() - 1)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "standard error: " << err;
+}
+
 class ConvertOnWindows : public ::testing::Test {
 protected:
     ProcessOutcome run(const std::vector<std::string>& arguments, std::string_view input = {})
@@ -115,17 +126,17 @@ TEST_F(ConvertOnWindows, ReportsFilesItCannotUseAndLeavesThemAlone)
         const HeldFile other(held, GENERIC_READ, FILE_SHARE_READ);
         outcome = run({"txt", sample, "-o", held});
         EXPECT_EQ(1, outcome.status);
-        EXPECT_EQ("kelmora-convert: Unable to create file \"" + held + "\"\n", outcome.err);
+        EXPECT_TRUE(says_with_reason(outcome.err, "Unable to create file \"" + held + "\""));
     }
     EXPECT_EQ("the user's list", read_bytes(held));
 
     outcome = run({"csv", sample, "-o", missing_folder});
     EXPECT_EQ(1, outcome.status);
-    EXPECT_EQ("kelmora-convert: Unable to create file \"" + missing_folder + "\"\n", outcome.err);
+    EXPECT_TRUE(says_with_reason(outcome.err, "Unable to create file \"" + missing_folder + "\""));
 
     outcome = run({"csv", folder.file("нет папки\\вершины.txt")});
     EXPECT_EQ(1, outcome.status);
-    EXPECT_EQ("kelmora-convert: Unable to open file \"" + folder.file("нет папки\\вершины.txt") + "\"\n", outcome.err);
+    EXPECT_TRUE(says_with_reason(outcome.err, "Unable to open file \"" + folder.file("нет папки\\вершины.txt") + "\""));
     EXPECT_EQ("", outcome.out);
 
     {
@@ -133,7 +144,7 @@ TEST_F(ConvertOnWindows, ReportsFilesItCannotUseAndLeavesThemAlone)
         const HeldFile other(sample, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
         outcome = run({"akt", sample});
         EXPECT_EQ(1, outcome.status);
-        EXPECT_EQ("kelmora-convert: Unable to open file \"" + sample + "\"\n", outcome.err);
+        EXPECT_TRUE(says_with_reason(outcome.err, "Unable to open file \"" + sample + "\""));
     }
 
     // no temporary file is left beside the outputs
@@ -153,7 +164,7 @@ TEST_F(ConvertOnWindows, LeavesAReadOnlyOutputAlone)
     set_read_only(read_only, true);
     const ProcessOutcome outcome = run({"akt", sample, "-o", read_only});
     EXPECT_EQ(1, outcome.status);
-    EXPECT_EQ("kelmora-convert: Unable to create file \"" + read_only + "\"\n", outcome.err);
+    EXPECT_TRUE(says_with_reason(outcome.err, "Unable to create file \"" + read_only + "\""));
     set_read_only(read_only, false);
     EXPECT_EQ("the user's list", read_bytes(read_only));
 }
@@ -165,6 +176,33 @@ TEST_F(ConvertOnWindows, AnInvalidSourceWritesNothing)
     EXPECT_EQ(1, outcome.status);
     EXPECT_EQ("kelmora-convert: Invalid input\nline 1: Команда: _list\n", outcome.err);
     EXPECT_FALSE(testing::exists(output));
+}
+
+TEST_F(ConvertOnWindows, KilledWhileWritingLeavesTheOldOutputAndNothingElse)
+{
+    const std::string output = folder.file("список.txt");
+    write_bytes(output, "the user's list");
+    const auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            found.push_back(reinterpret_cast<const char*>(entry.path().filename().u8string().c_str()));
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const auto before = names();
+    testing::StartedProcess convert(windows_path(KELMORA_CONVERT_PATH), {"txt", "-o", output},
+                                    {{"TMP", temp}, {"TEMP", temp}});
+    ASSERT_TRUE(convert.started());
+    std::string source;
+    for (int i = 0; i < 2000; ++i)
+        source += testing::sample_source().text();
+    convert.feed(source);
+    // The new list's file appears beside the old one while it is written.
+    while (names().size() == before.size())
+        ::Sleep(10);
+    convert.kill();
+    EXPECT_EQ(before, names());
+    EXPECT_EQ("the user's list", read_bytes(output));
 }
 
 TEST(WindowsCommandLine, QuotesArgumentsAsTheSystemSplitsThem)

@@ -149,4 +149,58 @@ ProcessOutcome run_process(const std::string& program, const std::vector<std::st
     return outcome;
 }
 
+StartedProcess::StartedProcess(const std::string& program, const std::vector<std::string>& arguments,
+                               const std::vector<std::pair<std::string, std::string>>& environment)
+{
+    SECURITY_ATTRIBUTES inherited {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE in_read, in_write;
+    ::CreatePipe(&in_read, &in_write, &inherited, 0);
+    ::SetHandleInformation(in_write, HANDLE_FLAG_INHERIT, 0);
+    const HANDLE null = ::CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                                      OPEN_EXISTING, 0, nullptr);
+    std::vector<std::wstring> words{wide(program)};
+    for (const auto& argument : arguments)
+        words.push_back(wide(argument));
+    std::wstring line = command_line_of(words);
+    std::wstring block = environment_block(environment);
+    STARTUPINFOW startup {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in_read;
+    startup.hStdOutput = null;
+    startup.hStdError = null;
+    PROCESS_INFORMATION process {};
+    if (::CreateProcessW(wide(program).c_str(), line.data(), nullptr, nullptr, TRUE,
+                         CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, block.data(), nullptr, &startup, &process)) {
+        ::CloseHandle(process.hThread);
+        process_ = process.hProcess;
+    }
+    ::CloseHandle(in_read);
+    ::CloseHandle(null);
+    input_ = in_write;
+}
+
+StartedProcess::~StartedProcess()
+{
+    kill();
+    ::CloseHandle(input_);
+}
+
+void StartedProcess::feed(std::string_view input)
+{
+    DWORD written = 0;
+    while (!input.empty() && ::WriteFile(input_, input.data(), static_cast<DWORD>(input.size()), &written, nullptr))
+        input.remove_prefix(written);
+}
+
+void StartedProcess::kill()
+{
+    if (process_ == nullptr)
+        return;
+    ::TerminateProcess(process_, 9);
+    ::WaitForSingleObject(process_, INFINITE);
+    ::CloseHandle(process_);
+    process_ = nullptr;
+}
+
 }  // namespace kelmora::testing

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace kelmora {
@@ -263,6 +265,80 @@ TEST(WindowsReplaceFile, ReplacesOnlyAFileThatMayBeWritten)
     EXPECT_EQ(platform::ReplaceResult::cannot_create, platform::replace_file(folder.text(), "lost"));
     // no temporary file is left beside it
     EXPECT_EQ(std::vector<std::wstring>{L"список.akt"}, names_in(folder.text()));
+}
+
+TEST(WindowsReplaceFile, WaitsForAProgramThatHoldsTheOldFileForAMoment)
+{
+    TempFolder folder;
+    const std::string path = folder.file("список.akt");
+    write_bytes(path, "old\r\n");
+    for (const bool released : {true, false}) {
+        SCOPED_TRACE(released ? "released after a moment" : "held for good");
+        platform::ReplaceStatus status;
+        {
+            platform::FileReplacement replacement;
+            ASSERT_EQ(platform::ReplaceResult::replaced, replacement.begin(path));
+            ASSERT_EQ(0, replacement.content().write("new\r\n", 5));
+            // A virus scanner reads the old file without letting it be renamed over.
+            auto scanner = std::make_unique<HeldFile>(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
+            std::thread release;
+            if (released)
+                release = std::thread([&] {
+                    ::Sleep(200);
+                    scanner.reset();
+                });
+            status = replacement.commit();
+            if (release.joinable())
+                release.join();
+        }
+        if (released) {
+            EXPECT_EQ(platform::ReplaceResult::replaced, status);
+            EXPECT_EQ("new\r\n", read_bytes(path));
+        } else {
+            EXPECT_EQ(platform::ReplaceResult::cannot_create, status);
+            EXPECT_TRUE(status.error == ERROR_ACCESS_DENIED || status.error == ERROR_SHARING_VIOLATION) << status.error;
+        }
+        EXPECT_EQ(std::vector<std::wstring>{L"список.akt"}, names_in(folder.text()));
+    }
+}
+
+TEST(WindowsReplaceFile, KeepsTheOldFilesAttributes)
+{
+    TempFolder folder;
+    const std::string path = folder.file("list.akt");
+    write_bytes(path, "old");
+    const DWORD attributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE;
+    ASSERT_TRUE(::SetFileAttributesW(wide(path).c_str(), attributes));
+    EXPECT_EQ(platform::ReplaceResult::replaced, platform::replace_file(path, "new"));
+    EXPECT_EQ(attributes, ::GetFileAttributesW(wide(path).c_str()) & (attributes | FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ("new", read_bytes(path));
+}
+
+TEST(WindowsReplaceFile, WritesIntoTheNullDevice)
+{
+    TempFolder folder;
+    const std::wstring previous = std::filesystem::current_path().wstring();
+    std::filesystem::current_path(folder.path());
+    const auto status = platform::replace_file("NUL", "1 2 3\r\n");
+    platform::FileReplacement replacement;
+    const auto begun = replacement.begin("NUL");
+    const bool in_place = replacement.writes_in_place();
+    replacement.commit();
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(platform::ReplaceResult::replaced, status);
+    EXPECT_EQ(platform::ReplaceResult::replaced, begun);
+    EXPECT_TRUE(in_place);
+    EXPECT_TRUE(names_in(folder.text()).empty());
+}
+
+TEST(WindowsReplaceFile, NamesTheSystemsReason)
+{
+    TempFolder folder;
+    const auto status = platform::replace_file(folder.file("no folder\\list.akt"), "lost");
+    EXPECT_EQ(platform::ReplaceResult::cannot_create, status);
+    EXPECT_EQ(ERROR_PATH_NOT_FOUND, status.error);
+    EXPECT_FALSE(platform::system_error_text(status.error).empty());
+    EXPECT_FALSE(platform::system_error_text(status.error).ends_with("."));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -108,6 +109,22 @@ private slots:
 
         QCOMPARE(saveInChild(path, ChildLimits{}), QStringLiteral("saved"));
         QCOMPARE(kelmora::testing::read_bytes(path.toStdString()), savedList.text());
+    }
+
+    // A pipe chosen in the dialog gets the list, as a shell redirection
+    // would give it, and stays a pipe.
+    void aPipeGetsTheListAndStaysAPipe()
+    {
+        const std::string fifo = folder->file("points.fifo");
+        QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
+        std::string received;
+        std::thread reader([&] { received = kelmora::testing::read_bytes(fifo); });
+        saveResultFile(savedList, QString::fromStdString(fifo));
+        reader.join();
+        QCOMPARE(received, savedList.text());
+        struct stat info {};
+        QCOMPARE(::lstat(fifo.c_str(), &info), 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
     }
 
 private:

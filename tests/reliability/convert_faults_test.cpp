@@ -87,7 +87,8 @@ TEST_F(ConvertFaults, AnOutputPathThatIsAFolderIsNotReplaced)
     testing::write_bytes(output + "/inside.txt", "kept");
     const auto names = names_in(work.path());
 
-    expect_failure_changes_nothing(convert({"akt", input, "-o", output}), "Unable to create file \"" + output + "\"",
+    expect_failure_changes_nothing(convert({"akt", input, "-o", output}),
+                                   "Unable to create file \"" + output + "\": Is a directory",
                                    work.path(), names);
     EXPECT_EQ(std::vector<std::string>{"inside.txt"}, names_in(output));
 
@@ -126,7 +127,7 @@ TEST_F(ConvertFaults, AReadOnlyOutputFileOrFolderIsLeftAsItWas)
         const auto names = names_in(folder);
         const ProgramResult result = convert({"akt", input, "-o", output}, ordinary_user);
         ASSERT_NE(testing::could_not_start, result.exit_code) << "kelmora-convert is out of an ordinary user's reach";
-        expect_failure_changes_nothing(result, "Unable to create file \"" + output + "\"", folder, names);
+        expect_failure_changes_nothing(result, "Unable to create file \"" + output + "\": Permission denied", folder, names);
     }
     EXPECT_EQ(protected_file, testing::state_of(read_only_file));
 
@@ -140,10 +141,10 @@ TEST_F(ConvertFaults, AFileSizeLimitStopsWithAStreamWriteErrorAndLeavesNoPrivate
     // The signal that a file size limit raises is not fatal: the write fails
     // like one on a full disk and the private folder is still removed.
     const auto names = names_in(work.path());
-    const ProgramResult result = convert({"txt", input, "-o", work.file("list.txt")},
-                                         testing::file_size_limit(100, true));
+    const std::string output = work.file("list.txt");
+    const ProgramResult result = convert({"txt", input, "-o", output}, testing::file_size_limit(100, true));
     EXPECT_EQ(0, result.signal);
-    expect_failure_changes_nothing(result, "Stream write error", work.path(), names);
+    expect_failure_changes_nothing(result, "Stream write error: File too large (" + output + ")", work.path(), names);
 }
 
 // Replacing the output runs out of room: nothing beside it, the old file intact.
@@ -203,8 +204,8 @@ TEST_F(ConvertFaults, AFullFileSystemLeavesTheOldOutputAndNoTemporaryFile)
     });
     if (result.report == "no small file system")
         GTEST_SKIP() << "cannot mount a small file system here";
-    EXPECT_EQ("1 kelmora-convert: Stream write error\nfiles: 1, the old output unchanged, no private folder | the next "
-              "run writes",
+    EXPECT_EQ("1 kelmora-convert: Stream write error: No space left on device (" + output
+                  + ")\nfiles: 1, the old output unchanged, no private folder | the next run writes",
               result.report);
 }
 

@@ -61,6 +61,7 @@ public:
         close_quietly();
         handle_ = native_handle;
     }
+    std::intptr_t native_handle() const { return handle_; }
 
 private:
     static constexpr std::intptr_t invalid_handle = -1;

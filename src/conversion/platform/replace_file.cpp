@@ -3,21 +3,14 @@
 
 namespace kelmora::platform {
 
-ReplaceResult replace_file(const std::string& path, std::string_view bytes)
+ReplaceStatus replace_file(const std::string& path, std::string_view bytes)
 {
     FileReplacement replacement;
-    if (const ReplaceResult begun = replacement.begin(path); begun != ReplaceResult::replaced)
+    if (const ReplaceStatus begun = replacement.begin(path); begun.result != ReplaceResult::replaced)
         return begun;
-    if (replacement.content().write(bytes.data(), bytes.size()) != 0)
-        return ReplaceResult::write_failed;
+    if (const SystemError error = replacement.content().write(bytes.data(), bytes.size()); error != 0)
+        return {ReplaceResult::write_failed, error};
     return replacement.commit();
-}
-
-FileReplacement::~FileReplacement()
-{
-    content_.close_quietly();
-    if (!committed_ && !new_path_.empty())
-        remove_file(new_path_);
 }
 
 }  // namespace kelmora::platform

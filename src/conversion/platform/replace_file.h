@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Replacing a file only once its new content is complete.
+// Replacing a file only once its new content is complete: the one way both
+// programs write a list to a file of the user's.
 
 #include "platform/file.h"
+#include "platform/system_error.h"
 
 #include <string>
 #include <string_view>
@@ -15,14 +17,30 @@ enum class ReplaceResult {
     write_failed,   // the new content did not reach the disk (a full disk)
 };
 
+// A result with the system's reason for a failure (0 when replaced).
+struct ReplaceStatus {
+    ReplaceResult result = ReplaceResult::replaced;
+    SystemError error = 0;
+
+    bool operator==(ReplaceResult other) const { return result == other; }
+};
+
 // Writes the bytes to a new file beside `path`, sends them through to the disk
 // and then puts the new file in the old one's place in one step, so that a
-// failure never leaves a partial or truncated file there. A file that may not
-// be written (read-only, or held open by another program) is refused, as
-// writing it in place would be. On POSIX a path that is a symbolic link is
-// followed: the file it points to is replaced and the link stays; the new file
-// gets the old one's permissions, or those of a new file.
-ReplaceResult replace_file(const std::string& path, std::string_view bytes);
+// failure, or the program being killed, never leaves a partial or truncated
+// file there, nor the new file beside it. The folder is then sent to the disk
+// too, so that the replacement survives a power cut.
+//
+// A file that may not be written (read-only, or held open by another program)
+// is refused, as writing it in place would be. A path that is a symbolic link
+// is followed: the file it points to is replaced and the link stays. The new
+// file keeps the old one's owner, group and permissions, without set-user-ID
+// and set-group-ID, or gets those of a new file; on Windows it keeps the old
+// one's attributes.
+//
+// A path that names something other than a file, such as a pipe or a device
+// (/dev/stdout, NUL), is written directly, as a shell redirection would.
+ReplaceStatus replace_file(const std::string& path, std::string_view bytes);
 
 // The same in steps, for content written as it is made: begin() checks the
 // file and creates the new file beside it, content() is that new file, open
@@ -35,15 +53,25 @@ public:
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
 
-    ReplaceResult begin(const std::string& path);
+    ReplaceStatus begin(const std::string& path);
     File& content() { return content_; }
-    ReplaceResult commit();
+    // True when the path is a pipe or a device, written directly: content()
+    // then takes plain writes only, and what was written stays written.
+    bool writes_in_place() const { return in_place_; }
+    ReplaceStatus commit();
 
 private:
     std::string path_;  // the file replaced, after its links on POSIX
-    std::string new_path_;
+    std::string new_path_;  // the new file's name while it has one
     File content_;
+    bool in_place_ = false;
     bool committed_ = false;
+    int signal_ticket_ = -1;   // POSIX: the new file's name is removed on SIGTERM
+    unsigned attributes_ = 0;  // Windows: the old file's attributes to keep
 };
+
+// For tests of systems without nameless files: makes the POSIX side use a
+// named new file, as it does where the file system has no O_TMPFILE.
+void use_named_new_files_only(bool named_only);
 
 }  // namespace kelmora::platform

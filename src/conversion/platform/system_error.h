@@ -20,6 +20,10 @@ using SystemError = int;
 
 int io_code_from_system_error(SystemError error);
 
+// The system's own words for the error, in English where the system has them
+// ("No space left on device"), without a full stop; for kelmora-convert's messages.
+std::string system_error_text(SystemError error);
+
 // The code for a failed open or delete of `path`. On POSIX a missing file and
 // a missing folder on its way are the same errno; this tells them apart, 2 or 3,
 // as Windows does by itself.

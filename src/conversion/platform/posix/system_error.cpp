@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <system_error>
 
 namespace kelmora::platform {
 namespace {
@@ -57,6 +58,11 @@ int io_code_from_system_error(SystemError error)
     if ((error >= 100 && error <= 106) || error == 15)
         return general_failure;
     return error;
+}
+
+std::string system_error_text(SystemError error)
+{
+    return std::generic_category().message(error);
 }
 
 int io_code_for_path_failure(SystemError error, const std::string& path)

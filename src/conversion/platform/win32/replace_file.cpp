@@ -7,62 +7,163 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <cstring>
+#include <vector>
 
 namespace kelmora::platform {
 namespace {
 
-// Whether the existing file may be written now: not read-only, not a folder,
-// and not held open by another program.
-bool may_be_written(const std::wstring& path)
+// A virus scanner or the indexer may hold the old file for a moment.
+constexpr ULONGLONG rename_retry_ms = 2000;
+constexpr DWORD rename_pause_ms = 50;
+
+// The attributes a replaced file keeps; read-only ones are refused before.
+constexpr DWORD kept_attributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+HANDLE native(const File& file)
 {
-    const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle != INVALID_HANDLE_VALUE) {
-        ::CloseHandle(handle);
-        return true;
-    }
-    return ::GetLastError() == ERROR_FILE_NOT_FOUND;
+    return reinterpret_cast<HANDLE>(file.native_handle());
 }
 
-// A new file beside `path`, opened for writing and reading by this program alone.
-HANDLE create_beside(const std::wstring& path, std::wstring& temporary_path)
+bool mark_for_deletion(HANDLE handle, bool deleted)
+{
+    FILE_DISPOSITION_INFO disposition {};
+    disposition.DeleteFile = deleted ? TRUE : FALSE;
+    return ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition);
+}
+
+// A new file beside `path`, open to this program alone, that the system
+// deletes when it is closed, also when the program is killed.
+HANDLE create_beside(const std::wstring& path, DWORD& error)
 {
     for (int attempt = 0; attempt < random_name_attempts; ++attempt) {
-        temporary_path = path + L"." + random_name_part();
-        const HANDLE handle = ::CreateFileW(temporary_path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS)
+        const std::wstring temporary_path = path + L"." + random_name_part();
+        const HANDLE handle = ::CreateFileW(temporary_path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
+                                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            error = ::GetLastError();
+            if (error == ERROR_FILE_EXISTS)
+                continue;
             return handle;
+        }
+        if (mark_for_deletion(handle, true))
+            return handle;
+        error = ::GetLastError();
+        ::CloseHandle(handle);
+        ::DeleteFileW(temporary_path.c_str());
+        return INVALID_HANDLE_VALUE;
     }
+    error = ERROR_FILE_EXISTS;
     return INVALID_HANDLE_VALUE;
+}
+
+// Renames the open file to `path`, replacing a file of that name.
+DWORD rename_open_file(HANDLE handle, const std::wstring& path)
+{
+    const std::size_t name_bytes = path.size() * sizeof(wchar_t);
+    std::vector<std::byte> buffer(sizeof(FILE_RENAME_INFO) + name_bytes);
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->ReplaceIfExists = TRUE;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(name_bytes);
+    std::memcpy(rename->FileName, path.data(), name_bytes);
+    return ::SetFileInformationByHandle(handle, FileRenameInfo, rename, static_cast<DWORD>(buffer.size()))
+               ? 0
+               : ::GetLastError();
+}
+
+std::wstring full_path(const std::wstring& path)
+{
+    const DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0)
+        return path;
+    std::wstring full(size, L'\0');
+    const DWORD length = ::GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+    full.resize(length < size ? length : 0);
+    return full.empty() ? path : full;
 }
 
 }  // namespace
 
-ReplaceResult FileReplacement::begin(const std::string& utf8_path)
+void use_named_new_files_only(bool) {}
+
+ReplaceStatus FileReplacement::begin(const std::string& utf8_path)
 {
     path_ = utf8_path;
     const auto path = utf16_from_utf8(utf8_path);
-    if (!path || !may_be_written(*path))
-        return ReplaceResult::cannot_create;
-    std::wstring new_path;
-    const HANDLE handle = create_beside(*path, new_path);
+    if (!path)
+        return {ReplaceResult::cannot_create, ERROR_INVALID_NAME};
+    // Whether the existing file may be written now: not read-only, not a
+    // folder, not held open by another program. A device such as NUL or CON
+    // takes the bytes itself.
+    const HANDLE existing = ::CreateFileW(path->c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (existing != INVALID_HANDLE_VALUE) {
+        if (::GetFileType(existing) != FILE_TYPE_DISK) {
+            content_.adopt(reinterpret_cast<std::intptr_t>(existing));
+            in_place_ = true;
+            return {};
+        }
+        ::CloseHandle(existing);
+        const DWORD attributes = ::GetFileAttributesW(path->c_str());
+        attributes_ = attributes == INVALID_FILE_ATTRIBUTES ? 0 : attributes & kept_attributes;
+    } else if (const DWORD error = ::GetLastError(); error != ERROR_FILE_NOT_FOUND) {
+        return {ReplaceResult::cannot_create, static_cast<SystemError>(error)};
+    }
+    DWORD error = 0;
+    const HANDLE handle = create_beside(*path, error);
     if (handle == INVALID_HANDLE_VALUE)
-        return ReplaceResult::cannot_create;
-    new_path_ = utf8_from_utf16(new_path);
+        return {ReplaceResult::cannot_create, static_cast<SystemError>(error)};
     content_.adopt(reinterpret_cast<std::intptr_t>(handle));
-    return ReplaceResult::replaced;
+    return {};
 }
 
-ReplaceResult FileReplacement::commit()
+ReplaceStatus FileReplacement::commit()
 {
-    if (content_.flush_to_disk() != 0 || content_.close() != 0)
-        return ReplaceResult::write_failed;
+    if (in_place_) {
+        committed_ = true;
+        if (const SystemError error = content_.close(); error != 0)
+            return {ReplaceResult::write_failed, error};
+        return {};
+    }
+    if (const SystemError error = content_.flush_to_disk(); error != 0)
+        return {ReplaceResult::write_failed, error};
+    const HANDLE handle = native(content_);
+    if (attributes_ != 0) {
+        FILE_BASIC_INFO basic {};
+        basic.FileAttributes = attributes_;
+        ::SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic);
+    }
     const auto path = utf16_from_utf8(path_);
-    const auto new_path = utf16_from_utf8(new_path_);
-    if (!path || !new_path
-        || !::MoveFileExW(new_path->c_str(), path->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return ReplaceResult::cannot_create;
+    if (!path)
+        return {ReplaceResult::cannot_create, ERROR_INVALID_NAME};
+    const std::wstring target = full_path(*path);
+    // The new file is kept only for the moment of each try, so that a kill
+    // while the old file is held still leaves nothing behind.
+    const ULONGLONG deadline = ::GetTickCount64() + rename_retry_ms;
+    for (;;) {
+        if (!mark_for_deletion(handle, false))
+            return {ReplaceResult::cannot_create, static_cast<SystemError>(::GetLastError())};
+        const DWORD error = rename_open_file(handle, target);
+        if (error == 0)
+            break;
+        mark_for_deletion(handle, true);
+        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || ::GetTickCount64() >= deadline)
+            return {ReplaceResult::cannot_create, static_cast<SystemError>(error)};
+        ::Sleep(rename_pause_ms);
+    }
     committed_ = true;
-    return ReplaceResult::replaced;
+    ::FlushFileBuffers(handle);
+    if (const SystemError error = content_.close(); error != 0)
+        return {ReplaceResult::write_failed, error};
+    return {};
+}
+
+FileReplacement::~FileReplacement()
+{
+    // Unless committed, the new file is still marked for deletion.
+    content_.close_quietly();
 }
 
 }  // namespace kelmora::platform

@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/posix/removed_on_signal.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstring>
+#include <mutex>
+#include <unistd.h>
+
+namespace kelmora::platform {
+namespace {
+
+// The handler may only read what it finds complete: a slot's name is written
+// before the slot is marked ready, and the slot is marked free before its name
+// may change.
+enum SlotState : int { slot_free, slot_filling, slot_ready };
+
+struct Slot {
+    std::atomic<int> state {slot_free};
+    char name[4096];
+};
+
+constexpr int slot_count = 16;
+Slot slots[slot_count];
+
+constexpr int handled_signals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int handled_count = sizeof handled_signals / sizeof handled_signals[0];
+struct sigaction previous_actions[handled_count];
+bool installed[handled_count];
+
+std::mutex install_mutex;
+int kept_names = 0;
+
+extern "C" void remove_kept_names(int signal_number, siginfo_t* info, void* context)
+{
+    for (Slot& slot : slots) {
+        if (slot.state.load() == slot_ready)
+            ::unlink(slot.name);
+    }
+    for (int i = 0; i < handled_count; ++i) {
+        if (handled_signals[i] != signal_number)
+            continue;
+        const struct sigaction& before = previous_actions[i];
+        if ((before.sa_flags & SA_SIGINFO) != 0 && before.sa_sigaction != nullptr) {
+            before.sa_sigaction(signal_number, info, context);
+            return;
+        }
+        if (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN) {
+            before.sa_handler(signal_number);
+            return;
+        }
+    }
+    // The signal is blocked while its handler runs: raised again with the
+    // default action, it ends the program once this handler returns.
+    ::signal(signal_number, SIG_DFL);
+    ::raise(signal_number);
+}
+
+void install_handlers()
+{
+    for (int i = 0; i < handled_count; ++i) {
+        struct sigaction current {};
+        ::sigaction(handled_signals[i], nullptr, &current);
+        installed[i] = current.sa_handler != SIG_IGN;
+        if (!installed[i])
+            continue;
+        previous_actions[i] = current;
+        struct sigaction action {};
+        action.sa_sigaction = remove_kept_names;
+        action.sa_flags = SA_SIGINFO | SA_RESTART;
+        sigfillset(&action.sa_mask);
+        ::sigaction(handled_signals[i], &action, nullptr);
+    }
+}
+
+void restore_handlers()
+{
+    for (int i = 0; i < handled_count; ++i) {
+        if (!installed[i])
+            continue;
+        struct sigaction current {};
+        ::sigaction(handled_signals[i], nullptr, &current);
+        // A handler installed since then stays.
+        if ((current.sa_flags & SA_SIGINFO) != 0 && current.sa_sigaction == remove_kept_names)
+            ::sigaction(handled_signals[i], &previous_actions[i], nullptr);
+        installed[i] = false;
+    }
+}
+
+}  // namespace
+
+int remove_on_signal(const std::string& path)
+{
+    if (path.size() >= sizeof slots[0].name)
+        return -1;
+    const std::lock_guard lock(install_mutex);
+    for (int ticket = 0; ticket < slot_count; ++ticket) {
+        int expected = slot_free;
+        if (!slots[ticket].state.compare_exchange_strong(expected, slot_filling))
+            continue;
+        std::memcpy(slots[ticket].name, path.c_str(), path.size() + 1);
+        slots[ticket].state.store(slot_ready);
+        if (kept_names++ == 0)
+            install_handlers();
+        return ticket;
+    }
+    return -1;
+}
+
+void keep_after_signal(int ticket)
+{
+    if (ticket < 0 || ticket >= slot_count)
+        return;
+    const std::lock_guard lock(install_mutex);
+    slots[ticket].state.store(slot_free);
+    if (--kept_names == 0)
+        restore_handlers();
+}
+
+}  // namespace kelmora::platform

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "saved_file.h"
+
+#include "file_errors.h"
+
+namespace kelmora {
+
+void save_file(const std::string& path, std::string_view bytes)
+{
+    throw_unless_replaced(platform::replace_file(path, bytes), path);
+}
+
+void throw_unless_replaced(const platform::ReplaceStatus& status, const std::string& path)
+{
+    switch (status.result) {
+    case platform::ReplaceResult::replaced: return;
+    case platform::ReplaceResult::cannot_create: throw unable_to_create(path, status.error);
+    case platform::ReplaceResult::write_failed: throw stream_write_error(path, status.error);
+    }
+}
+
+}  // namespace kelmora

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Saving a list to a file of the user's: the window's saves and
+// kelmora-convert's outputs, all through platform::replace_file.
+
+#include "io_error.h"
+#include "platform/replace_file.h"
+
+#include <string>
+#include <string_view>
+
+namespace kelmora {
+
+// Replaces the file by the bytes once they are all on disk; a pipe or device
+// is written directly. Throws PaneFileError "Unable to create file "<path>""
+// or "Stream write error", with the system's reason as detail; the file then
+// keeps its old content.
+void save_file(const std::string& path, std::string_view bytes);
+
+// The error of a replacement of `path` that failed; nothing when it was replaced.
+void throw_unless_replaced(const platform::ReplaceStatus& status, const std::string& path);
+
+}  // namespace kelmora
