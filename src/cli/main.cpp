@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,9 @@ int main(int argc, char** argv)
         if (error.source_line() != 0)
             message += "line " + std::to_string(error.source_line()) + ": " + error.source_line_text() + "\n";
         platform::write_to_standard_error(message);
+        return 1;
+    } catch (const std::bad_alloc&) {
+        platform::write_to_standard_error("kelmora-convert: out of memory\n");
         return 1;
     } catch (const std::exception& error) {
         platform::write_to_standard_error(std::string("kelmora-convert: ") + error.what() + "\n");
