@@ -43,8 +43,15 @@ TEST(ScratchFolder, IsMadeAgainWhenItDisappears)
 {
     testing::TempFolder base;
     ScratchFolder scratch(base.path().string());
-    scratch.file("AutoCAD.akt");
-    std::filesystem::remove_all(testing::native_path(scratch.folder()));
+    testing::write_bytes(scratch.file("AutoCAD.akt"), "scratch");
+    // A cleaner of the temporary folder; on Windows the open lock file keeps
+    // the folder, and only its other files go.
+    std::error_code ignored;
+    std::filesystem::remove_all(testing::native_path(scratch.folder()), ignored);
+#ifdef _WIN32
+    EXPECT_TRUE(testing::exists(scratch.folder()));
+    EXPECT_FALSE(testing::exists(scratch.file("AutoCAD.akt")));
+#endif
     const std::string path = scratch.file("AutoCAD.akt");
     EXPECT_TRUE(testing::exists(scratch.folder()));
     EXPECT_EQ(scratch.folder() + testing::path_separator + "AutoCAD.akt", path);
