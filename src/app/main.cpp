@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's entry: the main window first, so that it is the main window,
-// then the hidden guide window, then the event loop.
+// then the hidden guide window, then the event loop. A request of the system
+// to end the program ends the event loop, so that the main window removes its
+// scratch folder as when it is closed; the folders of runs that could not
+// (killed, or the machine lost power) go at the next start.
 
 #include "app_icon.h"
+#include "scratch_folder.h"
+#include "termination_watch.h"
 #include "tf_guide.h"
 #include "tf_main.h"
 
@@ -12,6 +17,8 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setWindowIcon(applicationIcon());
+    kelmora::ScratchFolder::remove_abandoned();
+    const TerminationWatch termination;
 
     TfMain fMain;
     TfGuide fGuide;

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,9 @@ int main(int argc, char** argv)
             message += "line " + std::to_string(error.source_line()) + ": "
                        + cli::echoed_line(error.source_line_text(), source_kind) + "\n";
         platform::write_to_standard_error(message);
+        return 1;
+    } catch (const std::bad_alloc&) {
+        platform::write_to_standard_error("kelmora-convert: out of memory\n");
         return 1;
     } catch (const PaneFileError& error) {
         const std::string detail = error.detail().empty() ? "" : ": " + error.detail();

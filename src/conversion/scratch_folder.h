@@ -5,7 +5,11 @@
 // Created open to this user only under the user's temporary folder when
 // a conversion first needs it, made again when it has disappeared, and removed
 // with its files when the object is destroyed. The conversions never touch a
-// file of the user's, even one with a scratch file's name.
+// file of the user's, even one with a scratch file's name. While it exists the
+// folder holds a lock of this process's, so that a later run can tell a folder
+// left behind by a killed program from one in use (remove_abandoned).
+
+#include "platform/folder_lock.h"
 
 #include <string>
 #include <string_view>
@@ -22,7 +26,8 @@ inline constexpr std::string_view rounded_list = "Vsp.txt";
 class ScratchFolder {
 public:
     // base: the folder to create the private folder in; empty for the user's
-    // temporary folder ($TMPDIR or /tmp, on Windows the folder of GetTempPathW).
+    // temporary folder ($TMPDIR or /tmp, on Windows the folder GetTempPath2W
+    // or GetTempPathW names).
     explicit ScratchFolder(std::string base = {});
     ~ScratchFolder();
     ScratchFolder(const ScratchFolder&) = delete;
@@ -38,10 +43,15 @@ public:
     // Removes the folder and everything in it.
     void remove() noexcept;
 
+    // Removes the private folders in `base` (empty: the user's temporary
+    // folder) that programs which no longer run left behind.
+    static void remove_abandoned(std::string base = {}) noexcept;
+
 private:
     bool folder_is_ours() const;
     std::string base_;
     std::string folder_;
+    platform::FolderLock lock_;
 };
 
 }  // namespace kelmora

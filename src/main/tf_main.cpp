@@ -114,8 +114,11 @@ void TfMain::Button2Click()
     Button8->setEnabled(false);
 }
 
+// A conversion that stops midway leaves an unfinished list in its pane: its
+// save button stays disabled until a conversion completes.
 void TfMain::Button3Click()
 {
+    Button4->setEnabled(false);
     kelmora::convert_to_mapcad(Memo1->content(), Memo2->contentToChange(), scratch_);
     Button4->setEnabled(true);
 }
@@ -127,6 +130,7 @@ void TfMain::Button4Click()
 
 void TfMain::Button5Click()
 {
+    Button6->setEnabled(false);
     kelmora::convert_to_numbered_text(Memo1->content(), Memo3->contentToChange(), scratch_);
     Button6->setEnabled(true);
 }
@@ -138,6 +142,7 @@ void TfMain::Button6Click()
 
 void TfMain::Button7Click()
 {
+    Button8->setEnabled(false);
     kelmora::convert_to_spreadsheet(Memo1->content(), Memo4->contentToChange(), scratch_);
     Button8->setEnabled(true);
 }
@@ -150,9 +155,9 @@ void TfMain::Button8Click()
 void TfMain::Button9Click()
 {
     Button3Click();
+    Button4->setEnabled(false);
     kelmora::remove_mapcad_header(Memo2->contentToChange());
     copyToClipboard(Memo2->content().text());
-    Button4->setEnabled(false);
     Memo2->contentToChange().add_line("___");
     Memo2->contentToChange().add_line("Скопировано в буфер обмена");
 }

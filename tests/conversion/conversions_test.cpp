@@ -283,6 +283,7 @@ std::size_t open_descriptors()
 
 TEST_F(ConversionTest, AStoppedConversionLeavesNoFileOpen)
 {
+    scratch("AutoCAD.akt");  // the private folder with its lock, held open while the folder exists
     const std::size_t before = open_descriptors();
     PaneText source = testing::sample_source();
     source.add_line("Команда:");

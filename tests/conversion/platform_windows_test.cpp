@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -225,8 +226,13 @@ TEST(WindowsFileNames, CyrillicNamesReachTheDiskAsTyped)
 
 TEST(WindowsScratchFolder, LivesInTheUsersTemporaryFolderAndGoesAtTheEnd)
 {
+    // GetTempPath2W where the system has it, as the program looks it up.
+    using GetTempPathFunction = DWORD(WINAPI*)(DWORD, LPWSTR);
+    auto get_temp_path = &::GetTempPathW;
+    if (const FARPROC found = ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "GetTempPath2W"))
+        get_temp_path = reinterpret_cast<GetTempPathFunction>(reinterpret_cast<void (*)()>(found));
     wchar_t buffer[MAX_PATH + 1];
-    const DWORD length = ::GetTempPathW(MAX_PATH + 1, buffer);
+    const DWORD length = get_temp_path(MAX_PATH + 1, buffer);
     ASSERT_GT(length, 1u);
     std::wstring expected(buffer, length - 1);  // without the backslash at the end
     EXPECT_EQ(expected, wide(platform::temporary_folder()));
@@ -239,11 +245,43 @@ TEST(WindowsScratchFolder, LivesInTheUsersTemporaryFolderAndGoesAtTheEnd)
         folder = scratch.folder();
         EXPECT_TRUE(folder.starts_with(platform::temporary_folder() + "\\kelmora-")) << folder;
         ASSERT_TRUE(folder_exists(folder));
-        EXPECT_EQ(std::vector<std::wstring>{L"Vsp.txt"}, names_in(folder));
+        auto names = names_in(folder);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ((std::vector<std::wstring>{L"Vsp.txt", L"kelmora.lock"}), names);
         // a file the user made read-only there does not keep the folder
         set_read_only(scratch.file("Vsp.txt"), true);
     }
     EXPECT_FALSE(folder_exists(folder));
+}
+
+// With TMP and TEMP naming a folder that is not there the conversion
+// reports it; nothing goes to the current folder instead.
+TEST(WindowsScratchFolder, AMissingTemporaryFolderIsAnErrorNotTheCurrentFolder)
+{
+    TempFolder current;
+    const std::string missing = current.file("missing");
+    wchar_t old_current[MAX_PATH + 1];
+    ASSERT_NE(0u, ::GetCurrentDirectoryW(MAX_PATH + 1, old_current));
+    std::wstring old_tmp(32767, L'\0');
+    std::wstring old_temp(32767, L'\0');
+    old_tmp.resize(::GetEnvironmentVariableW(L"TMP", old_tmp.data(), 32767));
+    old_temp.resize(::GetEnvironmentVariableW(L"TEMP", old_temp.data(), 32767));
+    ::SetEnvironmentVariableW(L"TMP", wide(missing).c_str());
+    ::SetEnvironmentVariableW(L"TEMP", wide(missing).c_str());
+    ASSERT_TRUE(::SetCurrentDirectoryW(wide(current.text()).c_str()));
+
+    std::string error;
+    {
+        ScratchFolder scratch;
+        PaneText result;
+        error = message_of([&] { convert_to_mapcad(testing::sample_source(), result, scratch); });
+    }
+
+    ::SetCurrentDirectoryW(old_current);
+    ::SetEnvironmentVariableW(L"TMP", old_tmp.empty() ? nullptr : old_tmp.c_str());
+    ::SetEnvironmentVariableW(L"TEMP", old_temp.empty() ? nullptr : old_temp.c_str());
+    EXPECT_EQ("Unable to create file \"AutoCAD.akt\"", error);
+    EXPECT_TRUE(names_in(current.text()).empty());
 }
 
 TEST(WindowsReplaceFile, ReplacesOnlyAFileThatMayBeWritten)

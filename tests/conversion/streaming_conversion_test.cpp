@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <system_error>
+#include <thread>
+
 namespace kelmora {
 namespace {
 
@@ -203,6 +207,47 @@ TEST(StreamingConversion, ReturnsTheCountLineApartFromTheRows)
     EXPECT_EQ("       8\r\n", list.count_line);
     EXPECT_EQ(8u, list.vertices);
     EXPECT_EQ(convert_streaming(ListKind::spreadsheet, sample), list.count_line + text.written);
+}
+
+// A thread the system cannot start (no memory for its stack, a process limit)
+// leaves its work to the others, at least to the calling thread. The threads
+// start in this order: the workers, then the reading thread.
+TEST(StreamingConversion, ThreadsThatCannotStartLeaveTheirWorkToTheOthers)
+{
+    const std::string sample = testing::sample_source().text();
+    const std::string many_blocks = repeated(sample, 40);
+    const std::string error_midway = repeated(sample, 20) + "X=1 Y=2\r\n" + repeated(sample, 20);
+    constexpr std::size_t workers = 3;
+    const struct {
+        const char* name;
+        std::vector<std::size_t> failing;
+    } cases[] = {
+        {"every thread starts", {}},
+        {"one worker", {1}},
+        {"the last worker", {2}},
+        {"every worker", {0, 1, 2}},
+        {"the reading thread", {3}},
+        {"no thread at all", {0, 1, 2, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::size_t started = 0;
+        StreamingOptions options{.workers = workers, .block_size = 64, .long_line = 1000};
+        options.start_thread = [&](std::function<void()> body) {
+            const bool fails = std::ranges::find(c.failing, started++) != c.failing.end();
+            if (fails)
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            return std::thread(std::move(body));
+        };
+        for (const std::string* source : {&many_blocks, &error_midway}) {
+            for (const ListKind kind : all_lists) {
+                SCOPED_TRACE(name_of(kind));
+                started = 0;
+                EXPECT_EQ(testing::streaming_outcome(kind, *source, {.workers = 0}),
+                          testing::streaming_outcome(kind, *source, options));
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(probe->shownText(memo), shown);
     }
 
-    void failingConversionKeepsItsSaveButtonAndShowsTheBox_data()
+    void failingConversionDisablesItsSaveButtonAndShowsTheBox_data()
     {
         QTest::addColumn<int>("button");
         QTest::addColumn<int>("saveButton");
@@ -167,7 +167,7 @@ private slots:
         }
     }
 
-    void failingConversionKeepsItsSaveButtonAndShowsTheBox()
+    void failingConversionDisablesItsSaveButtonAndShowsTheBox()
     {
         QFETCH(int, button);
         QFETCH(int, saveButton);
@@ -182,7 +182,7 @@ private slots:
         QCOMPARE(probe->errorBoxes.size(), std::size_t{1});
         QCOMPARE(probe->errorBoxes.front().text, invalidInputBoxText());
         QCOMPARE(probe->errorBoxes.front().title, QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
-        QCOMPARE(probe->button(saveButton).isEnabled(), convertedBefore);
+        QVERIFY(!probe->button(saveButton).isEnabled());
         QCOMPARE(probe->programEnds, 0);
     }
 
@@ -290,14 +290,14 @@ private slots:
         QVERIFY(probe->button(4).isEnabled());
     }
 
-    void failingClipboardExportCopiesNothing_data()
+    void failingClipboardExportCopiesNothingAndDisablesSaving_data()
     {
         QTest::addColumn<bool>("convertedBefore");
         QTest::newRow("save button disabled before") << false;
         QTest::newRow("save button enabled before") << true;
     }
 
-    void failingClipboardExportCopiesNothing()
+    void failingClipboardExportCopiesNothingAndDisablesSaving()
     {
         QFETCH(bool, convertedBefore);
         if (convertedBefore)
@@ -311,7 +311,7 @@ private slots:
         QCOMPARE(probe->errorBoxes.size(), std::size_t{1});
         QCOMPARE(probe->errorBoxes.front().text, invalidInputBoxText());
         QCOMPARE(probe->paneText(2), std::string("\r\n\r\n"));
-        QCOMPARE(probe->button(4).isEnabled(), convertedBefore);
+        QVERIFY(!probe->button(4).isEnabled());
     }
 
     void busyCursorOnlyWhileAHandlerWorks()

@@ -3,6 +3,8 @@
 // remembered file, the bytes written, and failures that keep the old file.
 
 #include "main_window_probe.h"
+
+#include <QFileInfo>
 #include "save_dialog.h"
 
 #include <QDir>
@@ -87,16 +89,19 @@ private slots:
         QVERIFY(!dialog.confirmsOverwrite);
     }
 
-    void savesWhatAFailedConversionLeft()
+    // What a failed conversion left in its pane is no list: Save offers no
+    // way to write it over the user's file.
+    void aFailedConversionLeavesNothingToSave()
     {
         probe->click(3);
         probe->memo(1).contentToChange().set_text("words only\r\n");
         probe->click(3);
-        QVERIFY(probe->button(4).isEnabled());
+        QVERIFY(!probe->button(4).isEnabled());
         const QString target = folder->filePath(QStringLiteral("partial.akt"));
         probe->fileNamesToChoose = {target};
         probe->click(4);
-        QCOMPARE(fileBytes(target), QByteArray("\r\n\r\n"));
+        QVERIFY(probe->openedDialogs.empty());
+        QVERIFY(!QFileInfo::exists(target));
     }
 
     void typedNameIsCompleted_data()

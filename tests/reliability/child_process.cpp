@@ -30,6 +30,13 @@ bool apply_limits(const ChildLimits& limits)
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
             return false;
     }
+    if (limits.address_space_limit) {
+        rlimit limit{};
+        ::getrlimit(RLIMIT_AS, &limit);
+        limit.rlim_cur = static_cast<rlim_t>(*limits.address_space_limit);
+        if (::setrlimit(RLIMIT_AS, &limit) != 0)
+            return false;
+    }
     if (limits.as_ordinary_user) {
         if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
             return false;

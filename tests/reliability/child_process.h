@@ -19,6 +19,9 @@ struct ChildLimits {
     bool keep_size_signal = false;
     // Run as the user and group 65534 (nobody); only possible as root.
     bool as_ordinary_user = false;
+    // Largest address space, in bytes: allocations past it fail. Meaningless
+    // under AddressSanitizer, which reserves terabytes at start.
+    std::optional<long> address_space_limit;
 };
 
 inline ChildLimits file_size_limit(long bytes, bool keep_size_signal = false)
@@ -35,6 +38,28 @@ inline ChildLimits ordinary_user(bool drop_privileges = true)
     limits.as_ordinary_user = drop_privileges;
     return limits;
 }
+
+inline ChildLimits address_space_limit(long bytes)
+{
+    ChildLimits limits;
+    limits.address_space_limit = bytes;
+    return limits;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KELMORA_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KELMORA_SANITIZED 1
+#endif
+#endif
+
+// Whether this build runs under AddressSanitizer.
+#ifdef KELMORA_SANITIZED
+inline constexpr bool sanitized = true;
+#else
+inline constexpr bool sanitized = false;
+#endif
 
 // In a child: lets it write files of any size again.
 void lift_file_size_limit();

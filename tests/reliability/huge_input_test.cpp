@@ -14,22 +14,10 @@
 #include <filesystem>
 #include <string>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KELMORA_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KELMORA_SANITIZED 1
-#endif
-#endif
-
 namespace kelmora {
 namespace {
 
-#ifdef KELMORA_SANITIZED
-constexpr bool sanitized = true;
-#else
-constexpr bool sanitized = false;
-#endif
+using testing::sanitized;
 
 // Peak memory of kelmora-convert as a multiple of its source, well above
 // what it needs, far below keeping every pass's text at once.

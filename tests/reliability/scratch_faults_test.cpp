@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace kelmora {
@@ -191,6 +193,45 @@ TEST(ScratchFaults, AFullDiskWhileWritingTheRoundedListIsDiskFull)
     // The MapCad pane keeps the indented lines of pass 3; Vsp.txt stays incomplete.
     EXPECT_EQ("101 Disk Full | 5000 lines, the first \"    2  1\" | Vsp.txt 80000 bytes | completed | the list",
               result.report);
+}
+
+// A program killed with SIGKILL cannot remove its scratch folder: the next
+// start does, and only once the program no longer runs.
+TEST(ScratchFaults, TheFolderOfAKilledProgramGoesAtTheNextStart)
+{
+    testing::TempFolder base;
+    int ready[2];
+    ASSERT_EQ(0, ::pipe(ready));
+    const pid_t child = ::fork();
+    ASSERT_LE(0, child);
+    if (child == 0) {
+        ::close(ready[0]);
+        ScratchFolder folder(base.path().string());
+        PaneText pane;
+        conversion_cases[0].convert(testing::sample_source(), pane, folder);
+        const std::string& path = folder.folder();
+        [[maybe_unused]] const auto written = ::write(ready[1], path.data(), path.size());
+        ::close(ready[1]);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    std::string folder(4096, '\0');
+    const ssize_t length = ::read(ready[0], folder.data(), folder.size());
+    ::close(ready[0]);
+    ASSERT_LT(0, length);
+    folder.resize(static_cast<std::size_t>(length));
+
+    ScratchFolder::remove_abandoned(base.path().string());
+    EXPECT_TRUE(fs::exists(fs::path(folder) / "Vsp.txt")) << "the program still runs";
+
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(fs::exists(folder));
+    ScratchFolder::remove_abandoned(base.path().string());
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_TRUE(fs::is_empty(base.path()));
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 namespace kelmora::platform {
 
 // The user's folder for temporary files: $TMPDIR or /tmp on POSIX, the folder
-// GetTempPathW names on Windows; without a separator at the end.
+// GetTempPath2W or GetTempPathW names on Windows; without a separator at the
+// end. Empty when the system names none.
 std::string temporary_folder();
 
 // Creates a new folder named `prefix` and six random characters in `base`,

@@ -12,6 +12,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -44,21 +45,18 @@ public:
             jobs_.push_back(std::make_unique<Job>());
             free_.push_back(jobs_.back().get());
         }
-        threads_.emplace_back([this] { read(); });
-        for (std::size_t i = 0; i < options.workers; ++i)
-            threads_.emplace_back([this] { work(); });
+        threads_.reserve(options.workers + 1);
+        // The workers first: when the reading thread then cannot start,
+        // nothing has been read yet and the calling thread can do it all.
+        while (workers_ < options.workers && start(options, [this] { work(); }))
+            ++workers_;
+        reading_ = start(options, [this] { read(); });
     }
 
-    ~Pipeline()
-    {
-        {
-            const std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        changed_.notify_all();
-        for (auto& thread : threads_)
-            thread.join();
-    }
+    ~Pipeline() { stop(); }
+
+    // False when the reading thread could not start; the pipeline then does nothing.
+    bool reading() const { return reading_; }
 
     Pipeline(const Pipeline&) = delete;
     Pipeline& operator=(const Pipeline&) = delete;
@@ -71,13 +69,21 @@ public:
             {
                 std::unique_lock lock(mutex_);
                 changed_.wait(lock, [&] {
-                    job = done_[next % slots_];
-                    return (job != nullptr && job->index == next) || (reading_done_ && next == submitted_);
+                    job = workers_ == 0 ? (waiting_.empty() ? nullptr : waiting_.front()) : done_[next % slots_];
+                    return (job != nullptr && job->index == next) || (reading_done_ && next == submitted_)
+                           || work_error_;
                 });
+                if (work_error_)
+                    std::rethrow_exception(work_error_);
                 if (job == nullptr || job->index != next)
                     break;
-                done_[next % slots_] = nullptr;
+                if (workers_ == 0)
+                    waiting_.pop_front();
+                else
+                    done_[next % slots_] = nullptr;
             }
+            if (workers_ == 0)
+                convert_job(kind_, *job);
             writer.take(*job);
             {
                 const std::lock_guard lock(mutex_);
@@ -91,6 +97,33 @@ public:
     }
 
 private:
+    // False when the system has no room for another thread.
+    bool start(const StreamingOptions& options, std::function<void()> body)
+    {
+        try {
+            threads_.push_back(options.start_thread ? options.start_thread(std::move(body)) : std::thread(std::move(body)));
+            return true;
+        } catch (const std::system_error&) {
+            return false;
+        } catch (...) {
+            stop();
+            throw;
+        }
+    }
+
+    void stop() noexcept
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        for (auto& thread : threads_) {
+            if (thread.joinable())
+                thread.join();
+        }
+    }
+
     void read()
     {
         try {
@@ -139,7 +172,18 @@ private:
                 job = waiting_.front();
                 waiting_.pop_front();
             }
-            convert_job(kind_, *job);
+            try {
+                convert_job(kind_, *job);
+            } catch (...) {
+                // Out of memory, say: the writer reports it at once.
+                {
+                    const std::lock_guard lock(mutex_);
+                    if (!work_error_)
+                        work_error_ = std::current_exception();
+                }
+                changed_.notify_all();
+                return;
+            }
             {
                 const std::lock_guard lock(mutex_);
                 done_[job->index % slots_] = job;
@@ -161,6 +205,9 @@ private:
     bool reading_done_ = false;
     bool stopping_ = false;
     std::exception_ptr read_error_;
+    std::exception_ptr work_error_;
+    std::size_t workers_ = 0;
+    bool reading_ = false;
     std::vector<std::thread> threads_;
 };
 
@@ -198,8 +245,12 @@ StreamedList convert_streaming(ListKind kind, ByteSource& source, ByteSink& sink
 {
     if (options.workers == 0)
         return streaming::convert_on_calling_thread(kind, source, sink, options);
-    streaming::Pipeline pipeline(kind, source, options);
-    return pipeline.write(sink);
+    {
+        streaming::Pipeline pipeline(kind, source, options);
+        if (pipeline.reading())
+            return pipeline.write(sink);
+    }
+    return streaming::convert_on_calling_thread(kind, source, sink, options);
 }
 
 std::string convert_streaming(ListKind kind, std::string_view source, const StreamingOptions& options)

@@ -15,8 +15,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace kelmora {
 
@@ -43,6 +45,10 @@ struct StreamingOptions {
     // A line longer than this is read through on the reading thread, so that
     // no line is ever held whole.
     std::size_t long_line = 1024 * 1024;
+    // Starts each thread; empty for std::thread. A thread that cannot start
+    // (std::system_error) leaves its work to the threads that did, at least
+    // the calling thread. Tests put a starter here that fails on purpose.
+    std::function<std::thread(std::function<void()>)> start_thread = {};
 
     // Every core, up to 8: more would wait on the one reading and writing thread.
     static std::size_t default_workers();

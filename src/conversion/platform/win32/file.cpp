@@ -110,6 +110,9 @@ SystemError File::create_nameless(const std::string& folder)
     const auto wide_folder = utf16_from_utf8(folder);
     if (!wide_folder)
         return ERROR_INVALID_NAME;
+    // No temporary folder named: never the root or the current folder instead.
+    if (wide_folder->empty())
+        return ERROR_PATH_NOT_FOUND;
     for (int attempt = 0; attempt < random_name_attempts; ++attempt) {
         const std::wstring path = *wide_folder + L"\\kelmora-" + random_name_part();
         // Deleted by the system when its last handle closes, however the program ends.

@@ -12,10 +12,19 @@ namespace kelmora::platform {
 
 std::string temporary_folder()
 {
+    // GetTempPath2W (Windows 11, Server 2022) gives processes running as
+    // SYSTEM a folder of their own; it is looked up, as older systems lack it.
+    using GetTempPathFunction = DWORD(WINAPI*)(DWORD, LPWSTR);
+    auto get_temp_path = &::GetTempPathW;
+    if (const HMODULE kernel = ::GetModuleHandleW(L"kernel32.dll")) {
+        if (const FARPROC found = ::GetProcAddress(kernel, "GetTempPath2W"))
+            get_temp_path = reinterpret_cast<GetTempPathFunction>(reinterpret_cast<void (*)()>(found));
+    }
     wchar_t buffer[MAX_PATH + 1];
-    const DWORD length = ::GetTempPathW(MAX_PATH + 1, buffer);
+    const DWORD length = get_temp_path(MAX_PATH + 1, buffer);
+    // Never the current folder instead: the caller reports the empty name.
     if (length == 0 || length > MAX_PATH)
-        return ".";
+        return {};
     std::wstring_view folder(buffer, length);
     while (folder.size() > 1 && (folder.back() == L'\\' || folder.back() == L'/') && folder[folder.size() - 2] != L':')
         folder.remove_suffix(1);
