@@ -13,4 +13,17 @@ ReplaceStatus replace_file(const std::string& path, std::string_view bytes)
     return replacement.commit();
 }
 
+ReplaceStatus FileReplacement::commit()
+{
+    if (in_place_) {
+        committed_ = true;
+        if (const SystemError error = content_.close(); error != 0)
+            return {ReplaceResult::write_failed, error};
+        return {};
+    }
+    if (const SystemError error = content_.flush_to_disk(); error != 0)
+        return {ReplaceResult::write_failed, error};
+    return put_in_place();
+}
+
 }  // namespace kelmora::platform

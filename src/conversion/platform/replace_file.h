@@ -61,6 +61,10 @@ public:
     ReplaceStatus commit();
 
 private:
+    // The platform's side of commit(): puts the new file, on the disk
+    // already, in the old one's place.
+    ReplaceStatus put_in_place();
+
     std::string path_;  // the file replaced, after its links on POSIX
     std::string new_path_;  // the new file's name while it has one
     File content_;

@@ -178,16 +178,8 @@ ReplaceStatus FileReplacement::begin(const std::string& requested_path)
     return {};
 }
 
-ReplaceStatus FileReplacement::commit()
+ReplaceStatus FileReplacement::put_in_place()
 {
-    if (in_place_) {
-        committed_ = true;
-        if (const SystemError error = content_.close(); error != 0)
-            return {ReplaceResult::write_failed, error};
-        return {};
-    }
-    if (const SystemError error = content_.flush_to_disk(); error != 0)
-        return {ReplaceResult::write_failed, error};
 
     if (new_path_.empty()) {
         const int descriptor = static_cast<int>(content_.native_handle());

@@ -119,16 +119,8 @@ ReplaceStatus FileReplacement::begin(const std::string& utf8_path)
     return {};
 }
 
-ReplaceStatus FileReplacement::commit()
+ReplaceStatus FileReplacement::put_in_place()
 {
-    if (in_place_) {
-        committed_ = true;
-        if (const SystemError error = content_.close(); error != 0)
-            return {ReplaceResult::write_failed, error};
-        return {};
-    }
-    if (const SystemError error = content_.flush_to_disk(); error != 0)
-        return {ReplaceResult::write_failed, error};
     const HANDLE handle = native(content_);
     if (attributes_ != 0) {
         FILE_BASIC_INFO basic {};
