@@ -4,11 +4,13 @@
 // rest is the source pane's text. A conversion either completes with a list
 // of plain ASCII lines ending in CR LF, leaving only the scratch files it
 // keeps, or stops with I/O error 106, 2, 3, 5 or 101 or a pane file error.
-// Anything else, a crash or a hang is a finding.
+// Anything else, a crash or a hang is a finding. The scratch folder's lock
+// file is the folder's own, not a scratch file.
 
 #include "conversions.h"
 #include "fuzz_support.h"
 #include "io_error.h"
+#include "platform/folder_lock.h"
 
 #include <dirent.h>
 
@@ -26,7 +28,7 @@ std::set<std::string> files_in(const std::string& folder)
     if (DIR* listing = ::opendir(folder.c_str())) {
         while (const dirent* entry = ::readdir(listing)) {
             const std::string name = entry->d_name;
-            if (name != "." && name != "..")
+            if (name != "." && name != ".." && name != platform::folder_lock_name)
                 names.insert(name);
         }
         ::closedir(listing);
