@@ -116,13 +116,9 @@ InputBytes::InputBytes(const std::optional<std::string>& path) : name_(path.valu
 std::size_t InputBytes::read(char* buffer, std::size_t size)
 {
     std::size_t count = 0;
-    if (!file_.is_open()) {
-        count = std::fread(buffer, 1, size, stdin);
-        if (count == 0 && std::ferror(stdin))
-            throw unable_to_open(name_, errno);
-    } else if (const auto error = file_.read(buffer, size, count); error != 0) {
+    const auto error = file_.is_open() ? file_.read(buffer, size, count) : standard_input_.read(buffer, size, count);
+    if (error != 0)
         throw unable_to_open(name_, error);
-    }
     read_any_ = read_any_ || count != 0;
     blank_so_far_ = blank_so_far_ && is_blank(std::string_view(buffer, count));
     return count;

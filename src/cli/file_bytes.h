@@ -5,6 +5,7 @@
 
 #include "platform/file.h"
 #include "platform/replace_file.h"
+#include "platform/standard_input.h"
 #include "streaming_conversion.h"
 
 #include <cstdint>
@@ -38,17 +39,20 @@ enum class SourceKind { empty, blank, with_text };
 // What a source holds: no byte, only blank bytes, or more.
 SourceKind source_kind(std::string_view source);
 
-// A file read in blocks, or standard input when no path is given.
-// Throws PaneFileError "Unable to open file "<path>"" ("-" for standard input).
+// A file read in blocks, or standard input when no path is given, read as
+// its bytes arrive. Throws PaneFileError "Unable to open file "<path>"" ("-"
+// for standard input).
 class InputBytes : public ByteSource {
 public:
     explicit InputBytes(const std::optional<std::string>& path);
     std::size_t read(char* buffer, std::size_t size) override;
+    void cancel() noexcept override { standard_input_.cancel(); }
     // What the bytes read so far hold.
     SourceKind source_kind_so_far() const;
 
 private:
     platform::File file_;  // not open for standard input
+    platform::StandardInput standard_input_;
     std::string name_;
     bool read_any_ = false;
     bool blank_so_far_ = true;

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kelmora-convert run as a user runs it: files, pipes and exit statuses.
 
+#include "piped_program.h"
 #include "sample_source.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -46,6 +48,13 @@ protected:
                                     "' " + arguments + " <'" + in + "' 2>'" + err + "' " + output;
         const int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, "", read_bytes(err)};
+    }
+
+    // Runs kelmora-convert with a pipe kept open as its standard input.
+    testing::PipedProgram piped(const std::vector<std::string>& arguments)
+    {
+        return {KELMORA_CONVERT_PATH, arguments, folder.path().string() + "/tmp", folder.file("stdout"),
+                folder.file("stderr")};
     }
 
     void SetUp() override
@@ -226,6 +235,57 @@ TEST_F(ConvertCommand, WritesIntoAPipeNamedAsOutput)
         }
     }
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+}
+
+// A producer in a pipeline may write a line and go on working before the
+// next: a failing line is reported while the pipe stays open, not when the
+// producer finally closes it.
+TEST_F(ConvertCommand, ReportsAnErrorWhileThePipeStaysOpen)
+{
+    const std::string vertex = testing::vertex_line("2252858.7749", "580841.6513") + "\r\n";
+    const struct {
+        const char* name;
+        std::string written;
+        std::string err;
+    } cases[] = {
+        {"a malformed first line", "X=1..2 Y=3 Z=4\r\n", "line 1: X=1..2 Y=3 Z=4\n"},
+        {"a short row after vertices", vertex + vertex + "X=1 Y=2\r\n", "line 3: X=1 Y=2\n"},
+    };
+    for (const auto& c : cases) {
+        for (const std::string kind : {"akt", "txt", "csv", "clip"}) {
+            SCOPED_TRACE(std::string(c.name) + " " + kind);
+            testing::PipedProgram convert = piped({kind});
+            ASSERT_TRUE(convert.started());
+            convert.write(c.written);
+            const testing::PipedOutcome outcome = convert.wait();
+            convert.close_input();
+            EXPECT_EQ(1, outcome.status);
+            EXPECT_EQ("", outcome.out);
+            EXPECT_EQ("kelmora-convert: Invalid input\n" + c.err, outcome.err);
+        }
+    }
+}
+
+// Lines that come a few bytes at a time, split anywhere, even between CR and
+// LF, make the list they make from a file.
+TEST_F(ConvertCommand, ConvertsInputThatComesInPieces)
+{
+    const std::string sample = testing::sample_source().text();
+    for (const std::string kind : {"akt", "txt", "csv", "clip"}) {
+        SCOPED_TRACE(kind);
+        const Outcome from_file = run(kind + " '" + folder.file("sample.txt") + "'");
+        ASSERT_EQ(0, from_file.status) << from_file.err;
+        testing::PipedProgram convert = piped({kind});
+        ASSERT_TRUE(convert.started());
+        for (std::size_t at = 0; at < sample.size(); at += 5) {
+            ASSERT_TRUE(convert.write(std::string_view(sample).substr(at, 5)));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        convert.close_input();
+        const testing::PipedOutcome outcome = convert.wait();
+        EXPECT_EQ(0, outcome.status) << outcome.err;
+        EXPECT_EQ(from_file.out, outcome.out);
+    }
 }
 
 TEST_F(ConvertCommand, BadArgumentsGiveTheUsage)

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -39,6 +42,11 @@ std::string repeated(std::string_view piece, std::size_t count)
         text += piece;
     return text;
 }
+
+struct Collected : ByteSink {
+    void write(std::string_view bytes) override { text += bytes; }
+    std::string text;
+};
 
 struct Source {
     const char* name;
@@ -114,6 +122,109 @@ TEST(StreamingConversion, GivesThePassConversionsBytesOrErrorAtTheSameLine)
                 SCOPED_TRACE("block " + std::to_string(options.block_size) + ", workers " +
                              std::to_string(options.workers));
                 EXPECT_EQ(expected, testing::streaming_outcome(kind, source.text, options));
+            }
+        }
+    }
+}
+
+// A pipe hands on what its writer has written so far: reads of one to three
+// bytes give the same list or error as reads that fill the block.
+TEST(StreamingConversion, ShortReadsGiveTheSameOutcome)
+{
+    class Trickle : public ByteSource {
+    public:
+        explicit Trickle(std::string_view source) : source_(source) {}
+        std::size_t read(char* buffer, std::size_t size) override
+        {
+            const std::size_t count = source_.copy(buffer, std::min(size, 1 + reads_++ % 3));
+            source_.remove_prefix(count);
+            return count;
+        }
+
+    private:
+        std::string_view source_;
+        std::size_t reads_ = 0;
+    };
+    for (const auto& source : sources()) {
+        for (const ListKind kind : all_lists) {
+            for (const auto& options : option_sets()) {
+                SCOPED_TRACE(std::string(source.name) + ", " + name_of(kind) + ", block " +
+                             std::to_string(options.block_size) + ", workers " + std::to_string(options.workers));
+                const EngineOutcome trickled = testing::outcome_of([&] {
+                    Trickle trickle(source.text);
+                    Collected rows;
+                    const StreamedList list = convert_streaming(kind, trickle, rows, options);
+                    return list.count_line + rows.text;
+                });
+                EXPECT_EQ(testing::streaming_outcome(kind, source.text, options), trickled);
+            }
+        }
+    }
+}
+
+// A line that fails stops the conversion while the source waits for more,
+// as a pipe kept open does: the waiting read is called off, and the error
+// comes without the source ever ending.
+TEST(StreamingConversion, AnErrorCallsOffAReadThatWaits)
+{
+    class OpenPipe : public ByteSource {
+    public:
+        explicit OpenPipe(std::string_view written) : written_(written) {}
+        std::size_t read(char* buffer, std::size_t size) override
+        {
+            if (!written_.empty()) {
+                const std::size_t count = written_.copy(buffer, size);
+                written_.remove_prefix(count);
+                return count;
+            }
+            // The safety limit only keeps a broken pipeline from hanging the tests.
+            std::unique_lock lock(mutex_);
+            changed_.wait_for(lock, std::chrono::seconds(60), [&] { return cancelled_; });
+            return 0;
+        }
+        void cancel() noexcept override
+        {
+            {
+                const std::lock_guard lock(mutex_);
+                cancelled_ = true;
+            }
+            changed_.notify_all();
+        }
+        bool cancelled()
+        {
+            const std::lock_guard lock(mutex_);
+            return cancelled_;
+        }
+
+    private:
+        std::string_view written_;
+        std::mutex mutex_;
+        std::condition_variable changed_;
+        bool cancelled_ = false;
+    };
+    const std::string vertex = vertex_line("2252858.7749", "580841.6513") + "\r\n";
+    const struct {
+        const char* name;
+        std::string written;
+    } cases[] = {
+        {"the first line", "X=1..2 Y=3 Z=4\r\n"},
+        {"after vertices", vertex + vertex + "X=1..2 Y=3 Z=4\r\n"},
+        {"a short row after vertices", vertex + "X=1 Y=2\r\n"},
+    };
+    for (const auto& c : cases) {
+        for (const ListKind kind : all_lists) {
+            for (const std::size_t workers : {1, 3}) {
+                SCOPED_TRACE(std::string(c.name) + ", " + name_of(kind) + ", workers " + std::to_string(workers));
+                const EngineOutcome expected = testing::streaming_outcome(kind, c.written, {});
+                ASSERT_EQ("Invalid input", expected.error);
+                OpenPipe pipe(c.written);
+                const EngineOutcome outcome = testing::outcome_of([&] {
+                    Collected rows;
+                    const StreamedList list = convert_streaming(kind, pipe, rows, {.workers = workers});
+                    return list.count_line + rows.text;
+                });
+                EXPECT_EQ(expected, outcome);
+                EXPECT_TRUE(pipe.cancelled());
             }
         }
     }

@@ -39,23 +39,17 @@ bool BlockReader::next(Job& job)
     }
 }
 
-// Appends up to a block of the source, up to its byte 26.
+// Appends what one read of the source brings, up to a block and up to its
+// byte 26. A file fills the block; a pipe gives what has come, so that its
+// lines are converted without waiting for the next ones.
 void BlockReader::read_block(std::string& buffer)
 {
     const std::size_t start = buffer.size();
-    const std::size_t wanted = start + options_.block_size;
-    buffer.resize(wanted);
-    std::size_t filled = start;
-    while (filled < wanted) {
-        const std::size_t count = source_.read(buffer.data() + filled, wanted - filled);
-        if (count == 0) {
-            at_end_ = true;
-            break;
-        }
-        filled += count;
-    }
-    buffer.resize(filled);
-    if (const void* stop = std::memchr(buffer.data() + start, end_of_file_char, filled - start)) {
+    buffer.resize(start + options_.block_size);
+    const std::size_t count = source_.read(buffer.data() + start, options_.block_size);
+    at_end_ = count == 0;
+    buffer.resize(start + count);
+    if (const void* stop = std::memchr(buffer.data() + start, end_of_file_char, count)) {
         buffer.resize(static_cast<std::size_t>(static_cast<const char*>(stop) - buffer.data()));
         at_end_ = true;
     }

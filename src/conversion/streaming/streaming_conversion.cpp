@@ -39,7 +39,7 @@ StreamedList convert_on_calling_thread(ListKind kind, ByteSource& source, ByteSi
 class Pipeline {
 public:
     Pipeline(ListKind kind, ByteSource& source, const StreamingOptions& options)
-        : kind_(kind), reader_(source, options), slots_(options.workers + 3), done_(slots_, nullptr)
+        : kind_(kind), source_(source), reader_(source, options), slots_(options.workers + 3), done_(slots_, nullptr)
     {
         for (std::size_t i = 0; i < slots_; ++i) {
             jobs_.push_back(std::make_unique<Job>());
@@ -113,11 +113,18 @@ private:
 
     void stop() noexcept
     {
+        bool read_waits = false;
         {
             const std::lock_guard lock(mutex_);
             stopping_ = true;
+            read_waits = reading_ && !reading_done_;
         }
         changed_.notify_all();
+        // The reading thread may wait in the source for bytes that never come.
+        // Only then: a pipeline whose reading thread did not start leaves the
+        // source to the calling thread.
+        if (read_waits)
+            source_.cancel();
         for (auto& thread : threads_) {
             if (thread.joinable())
                 thread.join();
@@ -193,6 +200,7 @@ private:
     }
 
     ListKind kind_;
+    ByteSource& source_;
     BlockReader reader_;
     const std::size_t slots_;
     std::vector<std::unique_ptr<Job>> jobs_;

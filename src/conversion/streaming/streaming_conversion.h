@@ -25,8 +25,14 @@ namespace kelmora {
 class ByteSource {
 public:
     virtual ~ByteSource() = default;
-    // Fills up to `size` bytes; 0 at the end of the source. Throws on a failure.
+    // Fills up to `size` bytes, at least one unless at the end of the source;
+    // may return what has come so far rather than wait for `size`. Throws on a
+    // failure.
     virtual std::size_t read(char* buffer, std::size_t size) = 0;
+    // Called from another thread when the conversion stops early: a read that
+    // waits for more bytes, as on a pipe kept open, then ends as at the end of
+    // the source, and so do later ones. Sources that never wait need nothing.
+    virtual void cancel() noexcept {}
 };
 
 class ByteSink {
