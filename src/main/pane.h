@@ -12,6 +12,7 @@
 // gives the selected text with "\n" for every line end.
 
 #include "pane_lines.h"
+#include "pane_offsets.h"
 #include "pane_text.h"
 
 #include <QAbstractScrollArea>
@@ -23,6 +24,7 @@
 #include <unordered_map>
 #include <utility>
 
+class PaneAccessible;
 class QMenu;
 class QTextLayout;
 
@@ -71,6 +73,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    friend class PaneAccessible;
+
     // Column: a UTF-16 index into the line's text.
     struct Position {
         std::size_t line = 0;
@@ -113,6 +117,17 @@ private:
     Position documentEnd(Position from) const;
     void moveCaret(const Move& move, bool selecting);
     void setCaret(Position position, bool selecting);
+    void select(Position anchor, Position caret);
+    void ensureVisible(Position position);
+    QString textBetween(Position start, Position end) const;
+
+    // Offsets in the text as Qt sees it, for accessibility clients: made on
+    // first use and dropped with every new content.
+    const PaneOffsets& offsets() const;
+    qsizetype offsetOf(Position position) const;
+    Position positionOf(qsizetype offset) const;
+    void announceSelection(Position oldAnchor, Position oldCaret);
+    void announceNewContent(std::optional<qsizetype> oldCharacters);
     void offerSelectionToX11();
 
     kelmora::PaneText content_;
@@ -126,4 +141,5 @@ private:
     // A press soon after a double click, near it, selects the whole line.
     std::optional<std::pair<quint64, QPointF>> doubleClick_;
     mutable std::unordered_map<std::size_t, std::unique_ptr<QTextLayout>> layouts_;
+    mutable std::unique_ptr<PaneOffsets> offsets_;
 };

@@ -161,9 +161,7 @@ Pane::Position Pane::documentEnd(Position) const
 
 void Pane::setCaret(Position position, bool selecting)
 {
-    caret_ = position;
-    if (!selecting)
-        anchor_ = position;
+    select(selecting ? anchor_ : position, position);
     ensureCaretVisible();
     viewport()->update();
 }
@@ -239,7 +237,7 @@ void Pane::mousePressEvent(QMouseEvent* event)
     doubleClick_.reset();
     if (tripleClick) {
         const Position at = positionAt(event->position());
-        anchor_ = {at.line, 0};
+        select({at.line, 0}, caret_);
         setCaret(at.line + 1 < lineCount() ? Position{at.line + 1, 0} : lineEnd(at), true);
         offerSelectionToX11();
         return;
@@ -280,8 +278,7 @@ void Pane::mouseDoubleClickEvent(QMouseEvent* event)
     words.setPosition(at.column);
     const qsizetype end = words.toNextBoundary();
     caretX_.reset();
-    anchor_ = {at.line, start};
-    caret_ = {at.line, end < 0 ? text.size() : end};
+    select({at.line, start}, {at.line, end < 0 ? text.size() : end});
     selectingWithMouse_ = false;
     ensureCaretVisible();
     viewport()->update();
@@ -314,6 +311,11 @@ void Pane::offerSelectionToX11()
 QString Pane::selectedText() const
 {
     const auto [start, end] = selection();
+    return asCopied(textBetween(start, end));
+}
+
+QString Pane::textBetween(Position start, Position end) const
+{
     QString text;
     for (std::size_t line = start.line; line <= end.line; ++line) {
         const QString lineText = this->lineText(line);
@@ -323,7 +325,7 @@ QString Pane::selectedText() const
         if (line != end.line)
             text += u'\n';
     }
-    return asCopied(std::move(text));
+    return text;
 }
 
 void Pane::copy() const
