@@ -47,6 +47,8 @@ Pane::Pane(QWidget* parent) : QAbstractScrollArea(parent)
     lines_.index(content_.text());
     updateScrollBars();
     PaneAccessible::install();
+    dragScroll_.setInterval(50);
+    connect(&dragScroll_, &QTimer::timeout, this, [this] { dragTo(dragPoint_); });
 }
 
 Pane::~Pane() = default;

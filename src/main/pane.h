@@ -17,6 +17,7 @@
 
 #include <QAbstractScrollArea>
 #include <QString>
+#include <QTimer>
 #include <compare>
 #include <cstddef>
 #include <memory>
@@ -115,6 +116,9 @@ private:
     Position lineEnd(Position from) const;
     Position documentStart(Position from) const;
     Position documentEnd(Position from) const;
+    std::pair<Position, Position> wordAround(Position at) const;
+    Position lineAfter(std::size_t line) const;
+    void dragTo(QPointF point);
     void moveCaret(const Move& move, bool selecting);
     void setCaret(Position position, bool selecting);
     void select(Position anchor, Position caret);
@@ -138,6 +142,14 @@ private:
     Position caret_;
     std::optional<qreal> caretX_;  // kept while moving up and down
     bool selectingWithMouse_ = false;
+    // A drag after a double or triple click selects whole words or lines,
+    // always with the first one.
+    enum class DragUnit { character, word, line } dragUnit_ = DragUnit::character;
+    std::pair<Position, Position> firstUnit_{Position{}, Position{}};
+    // While the mouse is held outside the view, the drag goes on by itself:
+    // each step scrolls as far as the mouse is from the view.
+    QTimer dragScroll_;
+    QPointF dragPoint_;
     // A press soon after a double click, near it, selects the whole line.
     std::optional<std::pair<quint64, QPointF>> doubleClick_;
     mutable std::unordered_map<std::size_t, std::unique_ptr<QTextLayout>> layouts_;

@@ -235,14 +235,17 @@ void Pane::mousePressEvent(QMouseEvent* event)
                              (event->position() - doubleClick_->second).manhattanLength() <
                                  QGuiApplication::styleHints()->startDragDistance();
     doubleClick_.reset();
+    selectingWithMouse_ = true;
     if (tripleClick) {
-        const Position at = positionAt(event->position());
-        select({at.line, 0}, caret_);
-        setCaret(at.line + 1 < lineCount() ? Position{at.line + 1, 0} : lineEnd(at), true);
-        offerSelectionToX11();
+        const std::size_t line = positionAt(event->position()).line;
+        dragUnit_ = DragUnit::line;
+        firstUnit_ = {Position{line, 0}, lineAfter(line)};
+        select(firstUnit_.first, firstUnit_.second);
+        ensureCaretVisible();
+        viewport()->update();
         return;
     }
-    selectingWithMouse_ = true;
+    dragUnit_ = DragUnit::character;
     setCaret(positionAt(event->position()), event->modifiers().testFlag(Qt::ShiftModifier));
 }
 
@@ -250,7 +253,32 @@ void Pane::mouseMoveEvent(QMouseEvent* event)
 {
     if (!selectingWithMouse_ || !event->buttons().testFlag(Qt::LeftButton))
         return;
-    setCaret(positionAt(event->position()), true);
+    dragTo(event->position());
+}
+
+void Pane::dragTo(QPointF point)
+{
+    dragPoint_ = point;
+    if (viewport()->rect().contains(point.toPoint()))
+        dragScroll_.stop();
+    else if (!dragScroll_.isActive())
+        dragScroll_.start();
+
+    if (dragUnit_ == DragUnit::character) {
+        setCaret(positionAt(point), true);
+        return;
+    }
+    const auto [first, end] = firstUnit_;
+    const std::size_t line = positionAt(point).line;
+    const std::pair<Position, Position> reached =
+        dragUnit_ == DragUnit::word ? wordAround(characterAt(point)) : std::pair{Position{line, 0}, lineAfter(line)};
+    if (reached.first < first)
+        select(end, reached.first);
+    else
+        select(first, std::max(end, reached.second));
+    caretX_.reset();
+    ensureCaretVisible();
+    viewport()->update();
 }
 
 void Pane::mouseReleaseEvent(QMouseEvent* event)
@@ -258,7 +286,28 @@ void Pane::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || !selectingWithMouse_)
         return;
     selectingWithMouse_ = false;
+    dragScroll_.stop();
     offerSelectionToX11();
+}
+
+Pane::Position Pane::lineAfter(std::size_t line) const
+{
+    return line + 1 < lineCount() ? Position{line + 1, 0} : lineEnd({line, 0});
+}
+
+// The word at a character, or the place itself past the end of its line.
+std::pair<Pane::Position, Pane::Position> Pane::wordAround(Position at) const
+{
+    at = clamped(at);
+    const QString& text = layout(at.line).text();
+    if (at.column >= text.size())
+        return {at, at};
+    QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
+    words.setPosition(at.column);
+    const qsizetype start = words.isAtBoundary() ? at.column : words.toPreviousBoundary();
+    words.setPosition(at.column);
+    const qsizetype end = words.toNextBoundary();
+    return {Position{at.line, start}, Position{at.line, end < 0 ? text.size() : end}};
 }
 
 void Pane::mouseDoubleClickEvent(QMouseEvent* event)
@@ -266,23 +315,13 @@ void Pane::mouseDoubleClickEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     doubleClick_ = {event->timestamp(), event->position()};
-    const Position at = characterAt(event->position());
-    const QString& text = layout(at.line).text();
-    if (at.column >= text.size()) {
-        setCaret(at, false);
-        return;
-    }
-    QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
-    words.setPosition(at.column);
-    const qsizetype start = words.isAtBoundary() ? at.column : words.toPreviousBoundary();
-    words.setPosition(at.column);
-    const qsizetype end = words.toNextBoundary();
     caretX_.reset();
-    select({at.line, start}, {at.line, end < 0 ? text.size() : end});
-    selectingWithMouse_ = false;
+    selectingWithMouse_ = true;
+    dragUnit_ = DragUnit::word;
+    firstUnit_ = wordAround(characterAt(event->position()));
+    select(firstUnit_.first, firstUnit_.second);
     ensureCaretVisible();
     viewport()->update();
-    offerSelectionToX11();
 }
 
 // Ctrl with the wheel makes the text larger or smaller, as a read-only text

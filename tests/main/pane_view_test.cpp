@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A pane on its own, used as a user would: its lines, scrolling by wheel, bars
-// and keys, selecting by mouse and keyboard, copying, its focus, and the line
-// that a caller selects.
+// and keys, selecting by mouse (by words and lines after a double or triple
+// click, on past the edge while the mouse rests there) and keyboard, copying,
+// its focus, and the line that a caller selects.
 
 #include "pane.h"
 
@@ -304,6 +305,92 @@ private slots:
         send(QEvent::MouseButtonPress, 1002 + quint64(afterDoubleClick));
         send(QEvent::MouseButtonRelease, 1003 + quint64(afterDoubleClick));
         QCOMPARE(pane->selectedText(), selected);
+    }
+
+    void dragPastTheEdgeScrollsOnWhileTheMouseRests_data()
+    {
+        QTest::addColumn<bool>("below");
+        QTest::newRow("below the pane: on to the last line") << true;
+        QTest::newRow("above the pane: back to the first line") << false;
+    }
+
+    void dragPastTheEdgeScrollsOnWhileTheMouseRests()
+    {
+        QFETCH(bool, below);
+        show(numberedLines(300));
+        QScrollBar& vertical = *pane->verticalScrollBar();
+        QWidget* view = pane->viewport();
+        if (!below)
+            vertical.setValue(vertical.maximum());
+        const int top = vertical.value();
+        const int away = 10 * pane->fontMetrics().height();
+        const QPoint outside(20, below ? view->height() + away : -away);
+
+        QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, pointOnLine(2, 1));
+        QTest::mouseMove(view, outside);
+        QTRY_COMPARE_WITH_TIMEOUT(vertical.value(), below ? vertical.maximum() : 0, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(pane->selectedText().count(u'\n') == (below ? 297 : top + 2), 30000);
+        QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, outside);
+        const QString selected = pane->selectedText();
+        QVERIFY2(below ? selected.startsWith("line 2\nline 3\n") : selected.endsWith(QStringLiteral("line %1\n").arg(top + 1)),
+                 qPrintable(selected.left(20) + " … " + selected.right(20)));
+    }
+
+    void dragAfterDoubleOrTripleClick_data()
+    {
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<int>("fromLine");
+        QTest::addColumn<QString>("fromBefore");  // the text left of the point
+        QTest::addColumn<int>("toLine");
+        QTest::addColumn<QString>("toBefore");
+        QTest::addColumn<QString>("selected");
+        const QString first = QString::fromStdString(vertexLine);
+        const QString words = "точке  X=2252858.7749  Y=580841.6513\nline 1 and";
+        QTest::newRow("words on") << 2 << 0 << "в то" << 1 << "line 1 a" << words;
+        QTest::newRow("words back") << 2 << 1 << "line 1 a" << 0 << "в то" << words;
+        QTest::newRow("within the first word") << 2 << 0 << "в то" << 0 << "в точ" << "точке";
+        QTest::newRow("lines on") << 3 << 0 << "в" << 1 << "li" << first + "\nline 1 and more\n";
+        QTest::newRow("lines back") << 3 << 1 << "li" << 0 << "в" << first + "\nline 1 and more\n";
+        QTest::newRow("lines on to the last") << 3 << 1 << "li" << 2 << "l" << "line 1 and more\nline 2";
+    }
+
+    // Events with their own time stamps, as in the triple click.
+    void dragAfterDoubleOrTripleClick()
+    {
+        QFETCH(int, clicks);
+        QFETCH(int, fromLine);
+        QFETCH(QString, fromBefore);
+        QFETCH(int, toLine);
+        QFETCH(QString, toBefore);
+        QFETCH(QString, selected);
+        show(vertexLine + "\r\nline 1 and more\r\nline 2");
+        const auto at = [&](int line, const QString& before) {
+            return QPointF(pointOnLine(line, 4 + pane->fontMetrics().horizontalAdvance(before) + 1));
+        };
+        quint64 time = 1000;
+        const auto send = [&](QEvent::Type type, QPointF point) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent event(type, point, pane->viewport()->mapToGlobal(point), Qt::LeftButton, held, Qt::NoModifier);
+            event.setTimestamp(++time);
+            QApplication::sendEvent(pane->viewport(), &event);
+        };
+        const QPointF from = at(fromLine, fromBefore);
+        send(QEvent::MouseButtonPress, from);
+        send(QEvent::MouseButtonRelease, from);
+        send(QEvent::MouseButtonPress, from);
+        send(QEvent::MouseButtonDblClick, from);
+        if (clicks == 3) {
+            send(QEvent::MouseButtonRelease, from);
+            send(QEvent::MouseButtonPress, from);
+        }
+        send(QEvent::MouseMove, at(toLine, toBefore));
+        send(QEvent::MouseButtonRelease, at(toLine, toBefore));
+        QCOMPARE(pane->selectedText(), selected);
+
+        // The next press drags by characters again.
+        send(QEvent::MouseButtonPress, QPointF(pointOnLine(0, 1)));
+        send(QEvent::MouseMove, at(0, "в т"));
+        QCOMPARE(pane->selectedText(), QStringLiteral("в т"));
     }
 
     void ctrlWheelMakesTheTextLargerAndSmaller()
