@@ -135,6 +135,20 @@ qreal Pane::xOf(Position position) const
     return layout(position.line).lineAt(0).cursorToX(static_cast<int>(position.column));
 }
 
+QRectF Pane::characterBox(Position position) const
+{
+    position = clamped(position);
+    const QTextLayout& textLayout = layout(position.line);
+    const qreal x = xOf(position);
+    const qreal width = position.column < lineLength(position.line)
+                            ? textLayout.lineAt(0).cursorToX(textLayout.nextCursorPosition(static_cast<int>(position.column))) - x
+                            : fontMetrics().averageCharWidth();
+    const long long row = static_cast<long long>(position.line) - static_cast<long long>(firstVisibleLine());
+    const long long top = std::clamp<long long>(textMargin + row * lineHeight(), INT_MIN / 2, INT_MAX / 2);
+    return {textMargin - horizontalScrollBar()->value() + x, static_cast<qreal>(top), width,
+            static_cast<qreal>(lineHeight())};
+}
+
 void Pane::noteLineWidth(qreal width)
 {
     if (width <= widestLine_)

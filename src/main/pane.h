@@ -92,6 +92,9 @@ private:
     Position clamped(Position position) const;
     std::pair<Position, Position> selection() const;  // in text order
     qreal xOf(Position position) const;
+    // Where the character after the position shows in the viewport (at the
+    // end of a line, an average character).
+    QRectF characterBox(Position position) const;
     void measureLongestLines();
     void noteLineWidth(qreal width);
 

@@ -9,7 +9,6 @@
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
-#include <climits>
 
 namespace {
 
@@ -205,18 +204,7 @@ QString PaneAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryTyp
 QRect PaneAccessible::characterRect(int offset) const
 {
     const Pane& view = pane();
-    const Pane::Position at = view.positionOf(offset);
-    const QTextLine line = view.layout(at.line).lineAt(0);
-    const qreal x = line.cursorToX(static_cast<int>(at.column));
-    const qreal width = at.column < view.lineLength(at.line)
-                            ? line.cursorToX(view.layout(at.line).nextCursorPosition(static_cast<int>(at.column))) - x
-                            : view.fontMetrics().averageCharWidth();
-    const long long row = static_cast<long long>(at.line) - static_cast<long long>(view.firstVisibleLine());
-    const long long top = Pane::textMargin + row * view.lineHeight();
-    const QRectF box(Pane::textMargin - view.horizontalScrollBar()->value() + x,
-                     static_cast<qreal>(std::clamp<long long>(top, INT_MIN / 2, INT_MAX / 2)), width,
-                     view.lineHeight());
-    const QRect local = box.toAlignedRect();
+    const QRect local = view.characterBox(view.positionOf(offset)).toAlignedRect();
     return QRect(view.viewport()->mapToGlobal(local.topLeft()), local.size());
 }
 

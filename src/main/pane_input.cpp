@@ -61,7 +61,11 @@ QString asCopied(QString text)
 
 Pane::Position Pane::positionAt(QPointF point) const
 {
-    const auto row = static_cast<long long>(std::floor((point.y() - textMargin) / lineHeight()));
+    auto row = static_cast<long long>(std::floor((point.y() - textMargin) / lineHeight()));
+    // The margin above the first line in sight belongs to it; only above the
+    // view does a point reach the lines before.
+    if (point.y() >= 0)
+        row = std::max(row, 0LL);
     const long long line = std::clamp<long long>(static_cast<long long>(firstVisibleLine()) + row, 0,
                                                  static_cast<long long>(lineCount() - 1));
     const qreal x = point.x() - textMargin + horizontalScrollBar()->value();
@@ -128,14 +132,16 @@ Pane::Position Pane::lineAbove(Position from) const
     return linesAway(from, -1);
 }
 
+// The view moves by the lines in full sight, the caret one line further, as
+// in a text editor: it comes to the line after the one it left at that row.
 Pane::Position Pane::pageBelow(Position from) const
 {
-    return linesAway(from, static_cast<long long>(fullyVisibleLines()));
+    return linesAway(from, static_cast<long long>(fullyVisibleLines()) + 1);
 }
 
 Pane::Position Pane::pageAbove(Position from) const
 {
-    return linesAway(from, -static_cast<long long>(fullyVisibleLines()));
+    return linesAway(from, -static_cast<long long>(fullyVisibleLines()) - 1);
 }
 
 Pane::Position Pane::lineStart(Position from) const
@@ -391,6 +397,14 @@ QMenu* Pane::createStandardContextMenu()
 
 void Pane::contextMenuEvent(QContextMenuEvent* event)
 {
+    QPoint at = event->globalPos();
+    // From the keyboard the menu opens at the caret, when it is in sight.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        const QRectF caret = characterBox(caret_);
+        const QPoint caretAt(static_cast<int>(caret.left()), static_cast<int>(caret.center().y()));
+        if (viewport()->rect().contains(caretAt))
+            at = viewport()->mapToGlobal(caretAt);
+    }
     const std::unique_ptr<QMenu> menu(createStandardContextMenu());
-    menu->exec(event->globalPos());
+    menu->exec(at);
 }

@@ -8,12 +8,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <cmath>
@@ -148,10 +150,12 @@ private slots:
         QTest::keyClick(pane.get(), Qt::Key_Home);
         QCOMPARE(horizontal.value(), 0);
 
+        // The caret goes one line further than the view, as in a text editor.
         QTest::keyClick(pane.get(), Qt::Key_PageDown);
         QCOMPARE(vertical.value(), page);
         QTest::keyClick(pane.get(), Qt::Key_PageDown, Qt::ShiftModifier);
-        QCOMPARE(pane->selectedText(), QString::fromStdString(numberedLines(page, page)).replace("\r\n", "\n") + "\n");
+        QCOMPARE(pane->selectedText(),
+                 QString::fromStdString(numberedLines(page + 1, page + 1)).replace("\r\n", "\n") + "\n");
         QTest::keyClick(pane.get(), Qt::Key_PageUp);
         QTest::keyClick(pane.get(), Qt::Key_PageUp);
         QCOMPARE(vertical.value(), 0);
@@ -253,6 +257,41 @@ private slots:
         QVERIFY(!pane->hasSelection());
         QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, pointOnLine(0, 1));
         QCOMPARE(pane->selectedText(), QStringLiteral("line 0\nline 1\n"));
+    }
+
+    void clickOnTheTopMarginTakesTheFirstLineInSight()
+    {
+        show(numberedLines(100));
+        pane->verticalScrollBar()->setValue(50);
+        QTest::mouseClick(pane->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+        QCOMPARE(pane->verticalScrollBar()->value(), 50);
+        QTest::keyClick(pane.get(), Qt::Key_End, Qt::ShiftModifier);
+        QCOMPARE(pane->selectedText(), QStringLiteral("line 50"));
+    }
+
+    void menuKeyOpensTheMenuAtTheCaret()
+    {
+        show(numberedLines(100));
+        pane->setFocus();
+        for (int line = 0; line < 5; ++line)
+            QTest::keyClick(pane.get(), Qt::Key_Down);
+        QTest::keyClick(pane.get(), Qt::Key_End);
+        QPoint opened;
+        QTimer::singleShot(0, pane.get(), [&opened] {
+            QWidget* menu = QApplication::activePopupWidget();
+            if (menu != nullptr) {
+                opened = menu->pos();
+                menu->close();
+            }
+        });
+        const QPoint centre = pane->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, centre, pane->mapToGlobal(centre));
+        QApplication::sendEvent(pane->viewport(), &event);
+
+        const int height = pane->fontMetrics().height();
+        const QPoint caret = pane->viewport()->mapFromGlobal(opened);
+        QCOMPARE(caret.y() / height, 5);
+        QCOMPARE(caret.x(), 4 + pane->fontMetrics().horizontalAdvance(QStringLiteral("line 5")));
     }
 
     void doubleClickSelectsAWord_data()
