@@ -63,7 +63,7 @@ void PaneAccessible::tell(QAccessibleEvent& event)
     if (testListener != nullptr)
         testListener(&event);
     else
-        PaneAccessible::tell(event);
+        QAccessible::updateAccessibility(&event);
 }
 
 void PaneAccessible::listenInTests(Listener listener)
