@@ -3,6 +3,8 @@
 
 #include "pane.h"
 
+#include "pane_accessible.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -44,6 +46,9 @@ Pane::Pane(QWidget* parent) : QAbstractScrollArea(parent)
     horizontalScrollBar()->setSingleStep(horizontalStep);
     lines_.index(content_.text());
     updateScrollBars();
+    PaneAccessible::install();
+    dragScroll_.setInterval(50);
+    connect(&dragScroll_, &QTimer::timeout, this, [this] { dragTo(dragPoint_); });
 }
 
 Pane::~Pane() = default;
@@ -53,9 +58,14 @@ void Pane::showContent()
     if (!contentChanged_)
         return;
     contentChanged_ = false;
+    std::optional<qsizetype> shownCharacters;
+    if (offsets_)
+        shownCharacters = offsets_->characterCount();
+    offsets_.reset();
     lines_.index(content_.text());
     layouts_.clear();
-    anchor_ = caret_ = Position{};
+    announceNewContent(shownCharacters);
+    select(Position{}, Position{});
     caretX_.reset();
     measureLongestLines();
     updateScrollBars();
@@ -125,6 +135,20 @@ qreal Pane::xOf(Position position) const
     return layout(position.line).lineAt(0).cursorToX(static_cast<int>(position.column));
 }
 
+QRectF Pane::characterBox(Position position) const
+{
+    position = clamped(position);
+    const QTextLayout& textLayout = layout(position.line);
+    const qreal x = xOf(position);
+    const qreal width = position.column < lineLength(position.line)
+                            ? textLayout.lineAt(0).cursorToX(textLayout.nextCursorPosition(static_cast<int>(position.column))) - x
+                            : fontMetrics().averageCharWidth();
+    const long long row = static_cast<long long>(position.line) - static_cast<long long>(firstVisibleLine());
+    const long long top = std::clamp<long long>(textMargin + row * lineHeight(), INT_MIN / 2, INT_MAX / 2);
+    return {textMargin - horizontalScrollBar()->value() + x, static_cast<qreal>(top), width,
+            static_cast<qreal>(lineHeight())};
+}
+
 void Pane::noteLineWidth(qreal width)
 {
     if (width <= widestLine_)
@@ -165,20 +189,26 @@ void Pane::updateScrollBars()
 
 void Pane::ensureCaretVisible()
 {
+    ensureVisible(caret_);
+}
+
+void Pane::ensureVisible(Position position)
+{
+    position = clamped(position);
     const std::size_t first = firstVisibleLine();
     const std::size_t page = fullyVisibleLines();
-    if (caret_.line < first)
-        verticalScrollBar()->setValue(toScrollValue(caret_.line));
-    else if (caret_.line >= first + page)
-        verticalScrollBar()->setValue(toScrollValue(caret_.line - page + 1));
+    if (position.line < first)
+        verticalScrollBar()->setValue(toScrollValue(position.line));
+    else if (position.line >= first + page)
+        verticalScrollBar()->setValue(toScrollValue(position.line - page + 1));
 
-    const qreal lineWidth = layout(caret_.line).lineAt(0).naturalTextWidth();
+    const qreal lineWidth = layout(position.line).lineAt(0).naturalTextWidth();
     noteLineWidth(lineWidth);
     // Glyph advances may be fractional, and a line's last glyph may reach past
     // the caret behind it; at the end of a line the whole line is brought in
     // sight, rounded outwards as the scroll range is.
-    const qreal x = xOf(caret_);
-    const bool atLineEnd = clamped(caret_).column == lineLength(caret_.line);
+    const qreal x = xOf(position);
+    const bool atLineEnd = position.column == lineLength(position.line);
     const int left = static_cast<int>(std::floor(x));
     const int right = static_cast<int>(std::ceil(atLineEnd ? std::max(x, lineWidth) : x)) + 2 * textMargin + 1;
     QScrollBar* horizontal = horizontalScrollBar();
@@ -267,8 +297,7 @@ void Pane::focusOutEvent(QFocusEvent* event)
 void Pane::selectLine(std::size_t line)
 {
     line = std::min(line, lineCount() - 1);
-    anchor_ = {line, 0};
-    caret_ = {line, lineLength(line)};
+    select({line, 0}, {line, lineLength(line)});
     caretX_.reset();
     const std::size_t first = firstVisibleLine();
     const std::size_t page = fullyVisibleLines();
@@ -280,8 +309,36 @@ void Pane::selectLine(std::size_t line)
 
 void Pane::selectAll()
 {
-    anchor_ = documentStart(caret_);
-    caret_ = documentEnd(caret_);
+    select(documentStart(caret_), documentEnd(caret_));
     caretX_.reset();
     viewport()->update();
+}
+
+void Pane::select(Position anchor, Position caret)
+{
+    const Position oldAnchor = anchor_;
+    const Position oldCaret = caret_;
+    anchor_ = anchor;
+    caret_ = caret;
+    announceSelection(oldAnchor, oldCaret);
+}
+
+const PaneOffsets& Pane::offsets() const
+{
+    if (!offsets_)
+        offsets_ = std::make_unique<PaneOffsets>(lines_, content_.text());
+    return *offsets_;
+}
+
+qsizetype Pane::offsetOf(Position position) const
+{
+    position = clamped(position);
+    return offsets().lineStart(position.line) + position.column;
+}
+
+Pane::Position Pane::positionOf(qsizetype offset) const
+{
+    offset = std::clamp<qsizetype>(offset, 0, offsets().characterCount());
+    const std::size_t line = offsets().lineAt(offset);
+    return clamped({line, offset - offsets().lineStart(line)});
 }

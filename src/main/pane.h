@@ -12,10 +12,12 @@
 // gives the selected text with "\n" for every line end.
 
 #include "pane_lines.h"
+#include "pane_offsets.h"
 #include "pane_text.h"
 
 #include <QAbstractScrollArea>
 #include <QString>
+#include <QTimer>
 #include <compare>
 #include <cstddef>
 #include <memory>
@@ -23,6 +25,7 @@
 #include <unordered_map>
 #include <utility>
 
+class PaneAccessible;
 class QMenu;
 class QTextLayout;
 
@@ -71,6 +74,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    friend class PaneAccessible;
+
     // Column: a UTF-16 index into the line's text.
     struct Position {
         std::size_t line = 0;
@@ -87,6 +92,9 @@ private:
     Position clamped(Position position) const;
     std::pair<Position, Position> selection() const;  // in text order
     qreal xOf(Position position) const;
+    // Where the character after the position shows in the viewport (at the
+    // end of a line, an average character).
+    QRectF characterBox(Position position) const;
     void measureLongestLines();
     void noteLineWidth(qreal width);
 
@@ -111,8 +119,22 @@ private:
     Position lineEnd(Position from) const;
     Position documentStart(Position from) const;
     Position documentEnd(Position from) const;
+    std::pair<Position, Position> wordAround(Position at) const;
+    Position lineAfter(std::size_t line) const;
+    void dragTo(QPointF point);
     void moveCaret(const Move& move, bool selecting);
     void setCaret(Position position, bool selecting);
+    void select(Position anchor, Position caret);
+    void ensureVisible(Position position);
+    QString textBetween(Position start, Position end) const;
+
+    // Offsets in the text as Qt sees it, for accessibility clients: made on
+    // first use and dropped with every new content.
+    const PaneOffsets& offsets() const;
+    qsizetype offsetOf(Position position) const;
+    Position positionOf(qsizetype offset) const;
+    void announceSelection(Position oldAnchor, Position oldCaret);
+    void announceNewContent(std::optional<qsizetype> oldCharacters);
     void offerSelectionToX11();
 
     kelmora::PaneText content_;
@@ -123,7 +145,16 @@ private:
     Position caret_;
     std::optional<qreal> caretX_;  // kept while moving up and down
     bool selectingWithMouse_ = false;
+    // A drag after a double or triple click selects whole words or lines,
+    // always with the first one.
+    enum class DragUnit { character, word, line } dragUnit_ = DragUnit::character;
+    std::pair<Position, Position> firstUnit_{Position{}, Position{}};
+    // While the mouse is held outside the view, the drag goes on by itself:
+    // each step scrolls as far as the mouse is from the view.
+    QTimer dragScroll_;
+    QPointF dragPoint_;
     // A press soon after a double click, near it, selects the whole line.
     std::optional<std::pair<quint64, QPointF>> doubleClick_;
     mutable std::unordered_map<std::size_t, std::unique_ptr<QTextLayout>> layouts_;
+    mutable std::unique_ptr<PaneOffsets> offsets_;
 };

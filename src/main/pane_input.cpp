@@ -61,7 +61,11 @@ QString asCopied(QString text)
 
 Pane::Position Pane::positionAt(QPointF point) const
 {
-    const auto row = static_cast<long long>(std::floor((point.y() - textMargin) / lineHeight()));
+    auto row = static_cast<long long>(std::floor((point.y() - textMargin) / lineHeight()));
+    // The margin above the first line in sight belongs to it; only above the
+    // view does a point reach the lines before.
+    if (point.y() >= 0)
+        row = std::max(row, 0LL);
     const long long line = std::clamp<long long>(static_cast<long long>(firstVisibleLine()) + row, 0,
                                                  static_cast<long long>(lineCount() - 1));
     const qreal x = point.x() - textMargin + horizontalScrollBar()->value();
@@ -128,14 +132,16 @@ Pane::Position Pane::lineAbove(Position from) const
     return linesAway(from, -1);
 }
 
+// The view moves by the lines in full sight, the caret one line further, as
+// in a text editor: it comes to the line after the one it left at that row.
 Pane::Position Pane::pageBelow(Position from) const
 {
-    return linesAway(from, static_cast<long long>(fullyVisibleLines()));
+    return linesAway(from, static_cast<long long>(fullyVisibleLines()) + 1);
 }
 
 Pane::Position Pane::pageAbove(Position from) const
 {
-    return linesAway(from, -static_cast<long long>(fullyVisibleLines()));
+    return linesAway(from, -static_cast<long long>(fullyVisibleLines()) - 1);
 }
 
 Pane::Position Pane::lineStart(Position from) const
@@ -161,9 +167,7 @@ Pane::Position Pane::documentEnd(Position) const
 
 void Pane::setCaret(Position position, bool selecting)
 {
-    caret_ = position;
-    if (!selecting)
-        anchor_ = position;
+    select(selecting ? anchor_ : position, position);
     ensureCaretVisible();
     viewport()->update();
 }
@@ -237,14 +241,17 @@ void Pane::mousePressEvent(QMouseEvent* event)
                              (event->position() - doubleClick_->second).manhattanLength() <
                                  QGuiApplication::styleHints()->startDragDistance();
     doubleClick_.reset();
+    selectingWithMouse_ = true;
     if (tripleClick) {
-        const Position at = positionAt(event->position());
-        anchor_ = {at.line, 0};
-        setCaret(at.line + 1 < lineCount() ? Position{at.line + 1, 0} : lineEnd(at), true);
-        offerSelectionToX11();
+        const std::size_t line = positionAt(event->position()).line;
+        dragUnit_ = DragUnit::line;
+        firstUnit_ = {Position{line, 0}, lineAfter(line)};
+        select(firstUnit_.first, firstUnit_.second);
+        ensureCaretVisible();
+        viewport()->update();
         return;
     }
-    selectingWithMouse_ = true;
+    dragUnit_ = DragUnit::character;
     setCaret(positionAt(event->position()), event->modifiers().testFlag(Qt::ShiftModifier));
 }
 
@@ -252,7 +259,32 @@ void Pane::mouseMoveEvent(QMouseEvent* event)
 {
     if (!selectingWithMouse_ || !event->buttons().testFlag(Qt::LeftButton))
         return;
-    setCaret(positionAt(event->position()), true);
+    dragTo(event->position());
+}
+
+void Pane::dragTo(QPointF point)
+{
+    dragPoint_ = point;
+    if (viewport()->rect().contains(point.toPoint()))
+        dragScroll_.stop();
+    else if (!dragScroll_.isActive())
+        dragScroll_.start();
+
+    if (dragUnit_ == DragUnit::character) {
+        setCaret(positionAt(point), true);
+        return;
+    }
+    const auto [first, end] = firstUnit_;
+    const std::size_t line = positionAt(point).line;
+    const std::pair<Position, Position> reached =
+        dragUnit_ == DragUnit::word ? wordAround(characterAt(point)) : std::pair{Position{line, 0}, lineAfter(line)};
+    if (reached.first < first)
+        select(end, reached.first);
+    else
+        select(first, std::max(end, reached.second));
+    caretX_.reset();
+    ensureCaretVisible();
+    viewport()->update();
 }
 
 void Pane::mouseReleaseEvent(QMouseEvent* event)
@@ -260,7 +292,28 @@ void Pane::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || !selectingWithMouse_)
         return;
     selectingWithMouse_ = false;
+    dragScroll_.stop();
     offerSelectionToX11();
+}
+
+Pane::Position Pane::lineAfter(std::size_t line) const
+{
+    return line + 1 < lineCount() ? Position{line + 1, 0} : lineEnd({line, 0});
+}
+
+// The word at a character, or the place itself past the end of its line.
+std::pair<Pane::Position, Pane::Position> Pane::wordAround(Position at) const
+{
+    at = clamped(at);
+    const QString& text = layout(at.line).text();
+    if (at.column >= text.size())
+        return {at, at};
+    QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
+    words.setPosition(at.column);
+    const qsizetype start = words.isAtBoundary() ? at.column : words.toPreviousBoundary();
+    words.setPosition(at.column);
+    const qsizetype end = words.toNextBoundary();
+    return {Position{at.line, start}, Position{at.line, end < 0 ? text.size() : end}};
 }
 
 void Pane::mouseDoubleClickEvent(QMouseEvent* event)
@@ -268,24 +321,13 @@ void Pane::mouseDoubleClickEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     doubleClick_ = {event->timestamp(), event->position()};
-    const Position at = characterAt(event->position());
-    const QString& text = layout(at.line).text();
-    if (at.column >= text.size()) {
-        setCaret(at, false);
-        return;
-    }
-    QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
-    words.setPosition(at.column);
-    const qsizetype start = words.isAtBoundary() ? at.column : words.toPreviousBoundary();
-    words.setPosition(at.column);
-    const qsizetype end = words.toNextBoundary();
     caretX_.reset();
-    anchor_ = {at.line, start};
-    caret_ = {at.line, end < 0 ? text.size() : end};
-    selectingWithMouse_ = false;
+    selectingWithMouse_ = true;
+    dragUnit_ = DragUnit::word;
+    firstUnit_ = wordAround(characterAt(event->position()));
+    select(firstUnit_.first, firstUnit_.second);
     ensureCaretVisible();
     viewport()->update();
-    offerSelectionToX11();
 }
 
 // Ctrl with the wheel makes the text larger or smaller, as a read-only text
@@ -314,6 +356,11 @@ void Pane::offerSelectionToX11()
 QString Pane::selectedText() const
 {
     const auto [start, end] = selection();
+    return asCopied(textBetween(start, end));
+}
+
+QString Pane::textBetween(Position start, Position end) const
+{
     QString text;
     for (std::size_t line = start.line; line <= end.line; ++line) {
         const QString lineText = this->lineText(line);
@@ -323,7 +370,7 @@ QString Pane::selectedText() const
         if (line != end.line)
             text += u'\n';
     }
-    return asCopied(std::move(text));
+    return text;
 }
 
 void Pane::copy() const
@@ -350,6 +397,14 @@ QMenu* Pane::createStandardContextMenu()
 
 void Pane::contextMenuEvent(QContextMenuEvent* event)
 {
+    QPoint at = event->globalPos();
+    // From the keyboard the menu opens at the caret, when it is in sight.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        const QRectF caret = characterBox(caret_);
+        const QPoint caretAt(static_cast<int>(caret.left()), static_cast<int>(caret.center().y()));
+        if (viewport()->rect().contains(caretAt))
+            at = viewport()->mapToGlobal(caretAt);
+    }
     const std::unique_ptr<QMenu> menu(createStandardContextMenu());
-    menu->exec(event->globalPos());
+    menu->exec(at);
 }

@@ -71,6 +71,11 @@ void TfMain::createControls()
     Label3->setText(QStringLiteral("Исходный текст (TEST!!!)"));
     Label2->setText(QStringLiteral("Текстовое окно AutoCAD (фрагмент):"));
     Label1->setText(QStringLiteral("v " KELMORA_VERSION " · Kelmora, для геодезистов"));
+    // What a screen reader calls each pane: what it holds.
+    Memo1->setAccessibleName(QStringLiteral("Исходный текст"));
+    Memo2->setAccessibleName(QStringLiteral("Список *.akt (для MapCad)"));
+    Memo3->setAccessibleName(QStringLiteral("Список *.txt"));
+    Memo4->setAccessibleName(QStringLiteral("Список *.csv (для Exel)"));
 
     for (QPushButton* saveButton : {Button4, Button6, Button8})
         saveButton->setEnabled(false);

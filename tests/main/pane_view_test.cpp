@@ -1,18 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A pane on its own, used as a user would: its lines, scrolling by wheel, bars
-// and keys, selecting by mouse and keyboard, copying, its focus, and the line
-// that a caller selects.
+// and keys, selecting by mouse (by words and lines after a double or triple
+// click, on past the edge while the mouse rests there) and keyboard, copying,
+// its focus, and the line that a caller selects.
 
 #include "pane.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <cmath>
@@ -147,10 +150,12 @@ private slots:
         QTest::keyClick(pane.get(), Qt::Key_Home);
         QCOMPARE(horizontal.value(), 0);
 
+        // The caret goes one line further than the view, as in a text editor.
         QTest::keyClick(pane.get(), Qt::Key_PageDown);
         QCOMPARE(vertical.value(), page);
         QTest::keyClick(pane.get(), Qt::Key_PageDown, Qt::ShiftModifier);
-        QCOMPARE(pane->selectedText(), QString::fromStdString(numberedLines(page, page)).replace("\r\n", "\n") + "\n");
+        QCOMPARE(pane->selectedText(),
+                 QString::fromStdString(numberedLines(page + 1, page + 1)).replace("\r\n", "\n") + "\n");
         QTest::keyClick(pane.get(), Qt::Key_PageUp);
         QTest::keyClick(pane.get(), Qt::Key_PageUp);
         QCOMPARE(vertical.value(), 0);
@@ -254,6 +259,41 @@ private slots:
         QCOMPARE(pane->selectedText(), QStringLiteral("line 0\nline 1\n"));
     }
 
+    void clickOnTheTopMarginTakesTheFirstLineInSight()
+    {
+        show(numberedLines(100));
+        pane->verticalScrollBar()->setValue(50);
+        QTest::mouseClick(pane->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+        QCOMPARE(pane->verticalScrollBar()->value(), 50);
+        QTest::keyClick(pane.get(), Qt::Key_End, Qt::ShiftModifier);
+        QCOMPARE(pane->selectedText(), QStringLiteral("line 50"));
+    }
+
+    void menuKeyOpensTheMenuAtTheCaret()
+    {
+        show(numberedLines(100));
+        pane->setFocus();
+        for (int line = 0; line < 5; ++line)
+            QTest::keyClick(pane.get(), Qt::Key_Down);
+        QTest::keyClick(pane.get(), Qt::Key_End);
+        QPoint opened;
+        QTimer::singleShot(0, pane.get(), [&opened] {
+            QWidget* menu = QApplication::activePopupWidget();
+            if (menu != nullptr) {
+                opened = menu->pos();
+                menu->close();
+            }
+        });
+        const QPoint centre = pane->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, centre, pane->mapToGlobal(centre));
+        QApplication::sendEvent(pane->viewport(), &event);
+
+        const int height = pane->fontMetrics().height();
+        const QPoint caret = pane->viewport()->mapFromGlobal(opened);
+        QCOMPARE(caret.y() / height, 5);
+        QCOMPARE(caret.x(), 4 + pane->fontMetrics().horizontalAdvance(QStringLiteral("line 5")));
+    }
+
     void doubleClickSelectsAWord_data()
     {
         QTest::addColumn<QString>("before");
@@ -304,6 +344,92 @@ private slots:
         send(QEvent::MouseButtonPress, 1002 + quint64(afterDoubleClick));
         send(QEvent::MouseButtonRelease, 1003 + quint64(afterDoubleClick));
         QCOMPARE(pane->selectedText(), selected);
+    }
+
+    void dragPastTheEdgeScrollsOnWhileTheMouseRests_data()
+    {
+        QTest::addColumn<bool>("below");
+        QTest::newRow("below the pane: on to the last line") << true;
+        QTest::newRow("above the pane: back to the first line") << false;
+    }
+
+    void dragPastTheEdgeScrollsOnWhileTheMouseRests()
+    {
+        QFETCH(bool, below);
+        show(numberedLines(300));
+        QScrollBar& vertical = *pane->verticalScrollBar();
+        QWidget* view = pane->viewport();
+        if (!below)
+            vertical.setValue(vertical.maximum());
+        const int top = vertical.value();
+        const int away = 10 * pane->fontMetrics().height();
+        const QPoint outside(20, below ? view->height() + away : -away);
+
+        QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, pointOnLine(2, 1));
+        QTest::mouseMove(view, outside);
+        QTRY_COMPARE_WITH_TIMEOUT(vertical.value(), below ? vertical.maximum() : 0, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(pane->selectedText().count(u'\n') == (below ? 297 : top + 2), 30000);
+        QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, outside);
+        const QString selected = pane->selectedText();
+        QVERIFY2(below ? selected.startsWith("line 2\nline 3\n") : selected.endsWith(QStringLiteral("line %1\n").arg(top + 1)),
+                 qPrintable(selected.left(20) + " … " + selected.right(20)));
+    }
+
+    void dragAfterDoubleOrTripleClick_data()
+    {
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<int>("fromLine");
+        QTest::addColumn<QString>("fromBefore");  // the text left of the point
+        QTest::addColumn<int>("toLine");
+        QTest::addColumn<QString>("toBefore");
+        QTest::addColumn<QString>("selected");
+        const QString first = QString::fromStdString(vertexLine);
+        const QString words = "точке  X=2252858.7749  Y=580841.6513\nline 1 and";
+        QTest::newRow("words on") << 2 << 0 << "в то" << 1 << "line 1 a" << words;
+        QTest::newRow("words back") << 2 << 1 << "line 1 a" << 0 << "в то" << words;
+        QTest::newRow("within the first word") << 2 << 0 << "в то" << 0 << "в точ" << "точке";
+        QTest::newRow("lines on") << 3 << 0 << "в" << 1 << "li" << first + "\nline 1 and more\n";
+        QTest::newRow("lines back") << 3 << 1 << "li" << 0 << "в" << first + "\nline 1 and more\n";
+        QTest::newRow("lines on to the last") << 3 << 1 << "li" << 2 << "l" << "line 1 and more\nline 2";
+    }
+
+    // Events with their own time stamps, as in the triple click.
+    void dragAfterDoubleOrTripleClick()
+    {
+        QFETCH(int, clicks);
+        QFETCH(int, fromLine);
+        QFETCH(QString, fromBefore);
+        QFETCH(int, toLine);
+        QFETCH(QString, toBefore);
+        QFETCH(QString, selected);
+        show(vertexLine + "\r\nline 1 and more\r\nline 2");
+        const auto at = [&](int line, const QString& before) {
+            return QPointF(pointOnLine(line, 4 + pane->fontMetrics().horizontalAdvance(before) + 1));
+        };
+        quint64 time = 1000;
+        const auto send = [&](QEvent::Type type, QPointF point) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent event(type, point, pane->viewport()->mapToGlobal(point), Qt::LeftButton, held, Qt::NoModifier);
+            event.setTimestamp(++time);
+            QApplication::sendEvent(pane->viewport(), &event);
+        };
+        const QPointF from = at(fromLine, fromBefore);
+        send(QEvent::MouseButtonPress, from);
+        send(QEvent::MouseButtonRelease, from);
+        send(QEvent::MouseButtonPress, from);
+        send(QEvent::MouseButtonDblClick, from);
+        if (clicks == 3) {
+            send(QEvent::MouseButtonRelease, from);
+            send(QEvent::MouseButtonPress, from);
+        }
+        send(QEvent::MouseMove, at(toLine, toBefore));
+        send(QEvent::MouseButtonRelease, at(toLine, toBefore));
+        QCOMPARE(pane->selectedText(), selected);
+
+        // The next press drags by characters again.
+        send(QEvent::MouseButtonPress, QPointF(pointOnLine(0, 1)));
+        send(QEvent::MouseMove, at(0, "в т"));
+        QCOMPARE(pane->selectedText(), QStringLiteral("в т"));
     }
 
     void ctrlWheelMakesTheTextLargerAndSmaller()

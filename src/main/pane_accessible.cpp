@@ -1,0 +1,269 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "pane_accessible.h"
+
+#include "pane.h"
+#include "pane_offsets.h"
+
+#include <QAccessible>
+#include <QScrollBar>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+#include <algorithm>
+
+namespace {
+
+struct Segment {
+    qsizetype start = 0;
+    qsizetype end = 0;
+};
+
+// The piece of a line between the boundaries around the column.
+Segment segmentAround(const QString& line, qsizetype column, QTextBoundaryFinder::BoundaryType type)
+{
+    QTextBoundaryFinder boundaries(type, line);
+    boundaries.setPosition(column);
+    const qsizetype start = boundaries.isAtBoundary() ? column : boundaries.toPreviousBoundary();
+    boundaries.setPosition(column);
+    const qsizetype end = boundaries.toNextBoundary();
+    return {std::max<qsizetype>(start, 0), end < 0 ? line.size() : end};
+}
+
+QString answer(const QString& text, Segment segment, int* startOffset, int* endOffset)
+{
+    *startOffset = static_cast<int>(segment.start);
+    *endOffset = static_cast<int>(segment.end);
+    return text;
+}
+
+}  // namespace
+
+PaneAccessible::PaneAccessible(Pane* pane) : QAccessibleWidget(pane, QAccessible::EditableText) {}
+
+void PaneAccessible::install()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory([](const QString&, QObject* object) -> QAccessibleInterface* {
+            auto* pane = qobject_cast<Pane*>(object);
+            return pane != nullptr ? new PaneAccessible(pane) : nullptr;
+        });
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+PaneAccessible::Listener PaneAccessible::testListener = nullptr;
+
+bool PaneAccessible::listening()
+{
+    return testListener != nullptr || QAccessible::isActive();
+}
+
+void PaneAccessible::tell(QAccessibleEvent& event)
+{
+    if (testListener != nullptr)
+        testListener(&event);
+    else
+        QAccessible::updateAccessibility(&event);
+}
+
+void PaneAccessible::listenInTests(Listener listener)
+{
+    testListener = listener;
+}
+
+Pane& PaneAccessible::pane() const
+{
+    return *static_cast<Pane*>(widget());
+}
+
+QAccessible::State PaneAccessible::state() const
+{
+    QAccessible::State state = QAccessibleWidget::state();
+    state.multiLine = true;
+    state.readOnly = true;
+    state.selectableText = true;
+    return state;
+}
+
+void* PaneAccessible::interface_cast(QAccessible::InterfaceType type)
+{
+    if (type == QAccessible::TextInterface)
+        return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
+void PaneAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const
+{
+    *startOffset = *endOffset = 0;
+    if (selectionIndex != 0 || !pane().hasSelection())
+        return;
+    const auto [start, end] = pane().selection();
+    *startOffset = static_cast<int>(pane().offsetOf(start));
+    *endOffset = static_cast<int>(pane().offsetOf(end));
+}
+
+int PaneAccessible::selectionCount() const
+{
+    return pane().hasSelection() ? 1 : 0;
+}
+
+void PaneAccessible::addSelection(int startOffset, int endOffset)
+{
+    setSelection(0, startOffset, endOffset);
+}
+
+void PaneAccessible::removeSelection(int selectionIndex)
+{
+    if (selectionIndex == 0)
+        pane().setCaret(pane().caret_, false);
+}
+
+void PaneAccessible::setSelection(int selectionIndex, int startOffset, int endOffset)
+{
+    if (selectionIndex != 0)
+        return;
+    pane().select(pane().positionOf(startOffset), pane().positionOf(endOffset));
+    pane().viewport()->update();
+}
+
+int PaneAccessible::cursorPosition() const
+{
+    return static_cast<int>(pane().offsetOf(pane().caret_));
+}
+
+void PaneAccessible::setCursorPosition(int position)
+{
+    pane().setCaret(pane().positionOf(position), false);
+}
+
+QString PaneAccessible::text(int startOffset, int endOffset) const
+{
+    if (endOffset <= startOffset)
+        return {};
+    return pane().textBetween(pane().positionOf(startOffset), pane().positionOf(endOffset));
+}
+
+int PaneAccessible::characterCount() const
+{
+    return static_cast<int>(pane().offsets().characterCount());
+}
+
+QString PaneAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                     int* endOffset) const
+{
+    const Pane& view = pane();
+    const qsizetype count = view.offsets().characterCount();
+    if (offset < 0 || offset > count)
+        return answer({}, {-1, -1}, startOffset, endOffset);
+    if (boundaryType == QAccessible::NoBoundary)
+        return answer(text(0, static_cast<int>(count)), {0, count}, startOffset, endOffset);
+
+    const Pane::Position at = view.positionOf(offset);
+    const qsizetype lineStart = view.offsets().lineStart(at.line);
+    const bool hasLineEnd = at.line + 1 < view.lineCount();
+    const QString line = view.lineText(at.line);
+    Segment segment{at.column, at.column};
+    if (boundaryType == QAccessible::LineBoundary || boundaryType == QAccessible::ParagraphBoundary)
+        segment = {0, line.size() + (hasLineEnd ? 1 : 0)};
+    else if (at.column == line.size())
+        segment.end += hasLineEnd ? 1 : 0;  // the line end stands alone
+    else if (boundaryType == QAccessible::CharBoundary)
+        segment = segmentAround(line, at.column, QTextBoundaryFinder::Grapheme);
+    else if (boundaryType == QAccessible::WordBoundary)
+        segment = segmentAround(line, at.column, QTextBoundaryFinder::Word);
+    else
+        segment = segmentAround(line, at.column, QTextBoundaryFinder::Sentence);
+
+    QString piece = QStringView(line).sliced(std::min(segment.start, line.size()),
+                                             std::min(segment.end, line.size()) - std::min(segment.start, line.size()))
+                        .toString();
+    if (segment.end > line.size())
+        piece += u'\n';
+    return answer(piece, {lineStart + segment.start, lineStart + segment.end}, startOffset, endOffset);
+}
+
+QString PaneAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                         int* endOffset) const
+{
+    textAtOffset(offset, boundaryType, startOffset, endOffset);
+    if (*startOffset <= 0 || boundaryType == QAccessible::NoBoundary)
+        return answer({}, {std::max(*startOffset, 0), std::max(*startOffset, 0)}, startOffset, endOffset);
+    return textAtOffset(*startOffset - 1, boundaryType, startOffset, endOffset);
+}
+
+QString PaneAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                        int* endOffset) const
+{
+    textAtOffset(offset, boundaryType, startOffset, endOffset);
+    const int count = characterCount();
+    if (*endOffset < 0 || *endOffset >= count || *endOffset == *startOffset || boundaryType == QAccessible::NoBoundary)
+        return answer({}, {count, count}, startOffset, endOffset);
+    return textAtOffset(*endOffset, boundaryType, startOffset, endOffset);
+}
+
+QRect PaneAccessible::characterRect(int offset) const
+{
+    const Pane& view = pane();
+    const QRect local = view.characterBox(view.positionOf(offset)).toAlignedRect();
+    return QRect(view.viewport()->mapToGlobal(local.topLeft()), local.size());
+}
+
+int PaneAccessible::offsetAtPoint(const QPoint& point) const
+{
+    const Pane& view = pane();
+    const QPoint local = view.viewport()->mapFromGlobal(point);
+    if (!view.viewport()->rect().contains(local))
+        return -1;
+    return static_cast<int>(view.offsetOf(view.characterAt(local)));
+}
+
+void PaneAccessible::scrollToSubstring(int startIndex, int endIndex)
+{
+    pane().ensureVisible(pane().positionOf(endIndex));
+    pane().ensureVisible(pane().positionOf(startIndex));
+}
+
+QString PaneAccessible::attributes(int offset, int* startOffset, int* endOffset) const
+{
+    Q_UNUSED(offset);
+    return answer({}, {0, characterCount()}, startOffset, endOffset);
+}
+
+// Events go out only while a client listens: the offsets they carry cost a
+// pass over the lines the first time.
+
+void Pane::announceSelection(Position oldAnchor, Position oldCaret)
+{
+    if (!PaneAccessible::listening())
+        return;
+    oldAnchor = clamped(oldAnchor);
+    oldCaret = clamped(oldCaret);
+    const Position caret = clamped(caret_);
+    if (caret != oldCaret) {
+        QAccessibleTextCursorEvent event(this, static_cast<int>(offsetOf(caret)));
+        PaneAccessible::tell(event);
+    }
+    const auto oldSelection = oldAnchor < oldCaret ? std::pair{oldAnchor, oldCaret} : std::pair{oldCaret, oldAnchor};
+    const auto [start, end] = selection();
+    const bool hadSelection = oldAnchor != oldCaret;
+    if ((hadSelection || hasSelection()) && oldSelection != std::pair{start, end}) {
+        QAccessibleTextSelectionEvent event(this, static_cast<int>(offsetOf(start)), static_cast<int>(offsetOf(end)));
+        PaneAccessible::tell(event);
+    }
+}
+
+// An update event carries the old and the new text whole (the old as blanks,
+// as Qt's own text views send it); a text past this size is left out of it,
+// so that no change builds a string of a whole long text, and a reader learns
+// of the change from the caret going to the start.
+void Pane::announceNewContent(std::optional<qsizetype> oldCharacters)
+{
+    if (!PaneAccessible::listening())
+        return;
+    constexpr qsizetype announcedSize = 1 << 20;
+    const qsizetype characters = offsets().characterCount();
+    const QString removed = oldCharacters && *oldCharacters <= announcedSize ? QString(*oldCharacters, u' ') : QString();
+    const QString inserted = characters <= announcedSize ? textBetween(Position{}, documentEnd({})) : QString();
+    QAccessibleTextUpdateEvent event(this, 0, removed, inserted);
+    PaneAccessible::tell(event);
+}
