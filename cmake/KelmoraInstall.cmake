@@ -103,11 +103,14 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # A native package: the Debian packaging lives in this repository, so the
 # version has no Debian revision and the changelog is changelog.gz.
 find_program(KELMORA_DPKG_SHLIBDEPS dpkg-shlibdeps)
+# Qt's own texts in Russian come from the translations package.
 if(KELMORA_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
 else()
   # libqt6gui6 also carries the JPEG reader and the desktop platform plugins.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6widgets6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6core6 (>= 6.4)")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS
+      "libqt6widgets6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6core6 (>= 6.4), qt6-translations-l10n")
 endif()
 
 if(UNIX AND NOT APPLE)

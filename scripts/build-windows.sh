@@ -95,7 +95,7 @@ build_static_qt() {
 }
 
 build_kelmora() {
-  install_missing g++-mingw-w64-x86-64-posix googletest wine64 zip fonts-dejavu-core
+  install_missing g++-mingw-w64-x86-64-posix googletest wine64 zip fonts-dejavu-core qt6-translations-l10n
   nice -n 10 "$qt_prefix/bin/qt-cmake" -S "$source_dir" -B "$build_dir" -G Ninja \
     -DCMAKE_BUILD_TYPE=Release \
     -DKELMORA_BUILD_GUI=ON -DKELMORA_BUILD_TESTS=ON -DKELMORA_BUILD_BENCHMARKS=OFF

@@ -4,7 +4,7 @@
 # skipping those already installed. Usage: install-dependencies.sh [run|test]
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools)
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-translations-l10n)
 if [[ "${1:-run}" == test ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev locales clang libclang-rt-14-dev)
   # The Debian package checks.

@@ -6,6 +6,7 @@
 // (killed, or the machine lost power) go at the next start.
 
 #include "app_icon.h"
+#include "qt_translation.h"
 #include "scratch_folder.h"
 #include "termination_watch.h"
 #include "tf_guide.h"
@@ -16,6 +17,7 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    installQtTranslation(application);
     QApplication::setWindowIcon(applicationIcon());
     kelmora::ScratchFolder::remove_abandoned();
     const TerminationWatch termination;
