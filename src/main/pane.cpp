@@ -58,6 +58,7 @@ void Pane::showContent()
     if (!contentChanged_)
         return;
     contentChanged_ = false;
+    ++shownTexts_;
     std::optional<qsizetype> shownCharacters;
     if (offsets_)
         shownCharacters = offsets_->characterCount();
@@ -321,6 +322,9 @@ void Pane::select(Position anchor, Position caret)
     anchor_ = anchor;
     caret_ = caret;
     announceSelection(oldAnchor, oldCaret);
+    // A drag offers its selection once, when the mouse is released.
+    if (!selectingWithMouse_ && (anchor_ != oldAnchor || caret_ != oldCaret))
+        offerSelectionToX11();
 }
 
 const PaneOffsets& Pane::offsets() const

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -27,6 +28,7 @@
 
 class PaneAccessible;
 class QMenu;
+class QMimeData;
 class QTextLayout;
 
 class Pane : public QAbstractScrollArea {
@@ -55,6 +57,9 @@ public:
     void selectAll();
     bool hasSelection() const { return anchor_ != caret_; }
     QString selectedText() const;
+    // The selection as other programs get it: its text is made when they ask,
+    // from the pane as it then is, and is empty once the pane shows new text.
+    std::unique_ptr<QMimeData> selectionForOtherPrograms();
     void copy() const;
     QMenu* createStandardContextMenu();
 
@@ -145,6 +150,7 @@ private:
     Position caret_;
     std::optional<qreal> caretX_;  // kept while moving up and down
     bool selectingWithMouse_ = false;
+    std::uint64_t shownTexts_ = 0;  // counts showContent()'s new texts
     // A drag after a double or triple click selects whole words or lines,
     // always with the first one.
     enum class DragUnit { character, word, line } dragUnit_ = DragUnit::character;

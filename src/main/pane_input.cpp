@@ -3,7 +3,10 @@
 
 #include "pane.h"
 
+#include "lazy_text_mime_data.h"
+
 #include <QClipboard>
+#include <QPointer>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -346,11 +349,23 @@ void Pane::wheelEvent(QWheelEvent* event)
     }
 }
 
+// As every text field on X11, the selection is the primary selection; its
+// text is made only when another program asks for it.
 void Pane::offerSelectionToX11()
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (hasSelection() && clipboard->supportsSelection())
-        clipboard->setText(selectedText(), QClipboard::Selection);
+        clipboard->setMimeData(selectionForOtherPrograms().release(), QClipboard::Selection);
+}
+
+std::unique_ptr<QMimeData> Pane::selectionForOtherPrograms()
+{
+    const auto [start, end] = selection();
+    return std::make_unique<LazyTextMimeData>([pane = QPointer<Pane>(this), start, end, shown = shownTexts_] {
+        if (pane == nullptr || pane->shownTexts_ != shown)
+            return QString();
+        return asCopied(pane->textBetween(start, end));
+    });
 }
 
 QString Pane::selectedText() const

@@ -11,6 +11,7 @@
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyleHints>
@@ -526,6 +527,20 @@ private slots:
         QCOMPARE(pane->horizontalScrollBar()->value(), 0);
         QTest::keySequence(pane.get(), QKeySequence::Copy);
         QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+    }
+
+    // Other programs get the selection's text when they ask for it, made from
+    // the pane as it then is: nothing is built when the selection is made.
+    void theSelectionForOtherProgramsIsMadeOnRequest()
+    {
+        show("line 1\r\nline 2\r\n");
+        pane->selectAll();
+        const auto offered = pane->selectionForOtherPrograms();
+        QVERIFY(offered->hasText());
+        QCOMPARE(offered->text(), pane->selectedText());
+        QCOMPARE(offered->data(QStringLiteral("text/plain")), QByteArray("line 1\nline 2\n"));
+        show("other text\r\n");
+        QCOMPARE(offered->text(), QString());
     }
 
     void newContentShowsFromTheTop()
