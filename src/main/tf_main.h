@@ -54,25 +54,25 @@ private:
     void Button8Click();
     void Button9Click();
 
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
-    QPushButton* Button3 = nullptr;
-    QPushButton* Button4 = nullptr;
-    QPushButton* Button5 = nullptr;
-    QPushButton* Button6 = nullptr;
-    QPushButton* Button7 = nullptr;
-    QPushButton* Button8 = nullptr;
-    QPushButton* Button9 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    Pane* Memo1 = nullptr;
-    Pane* Memo2 = nullptr;
-    Pane* Memo3 = nullptr;
-    Pane* Memo4 = nullptr;
-    SaveDialog* SD3 = nullptr;
-    SaveDialog* SD2 = nullptr;
-    SaveDialog* SD1 = nullptr;
+    QPushButton* Button1 = nullptr;  // "Help": shows the guide window
+    QPushButton* Button2 = nullptr;  // imports the clipboard into the source pane
+    QPushButton* Button3 = nullptr;  // makes the MapCad list
+    QPushButton* Button4 = nullptr;  // saves the MapCad list
+    QPushButton* Button5 = nullptr;  // makes the numbered text list
+    QPushButton* Button6 = nullptr;  // saves the numbered text list
+    QPushButton* Button7 = nullptr;  // makes the spreadsheet list
+    QPushButton* Button8 = nullptr;  // saves the spreadsheet list
+    QPushButton* Button9 = nullptr;  // puts the MapCad list on the clipboard
+    QLabel* Label1 = nullptr;  // the version line at the bottom
+    QLabel* Label2 = nullptr;  // the caption "Текстовое окно AutoCAD (фрагмент):"
+    QLabel* Label3 = nullptr;  // the caption "Исходный текст (TEST!!!)"
+    Pane* Memo1 = nullptr;  // the source pane: the imported text
+    Pane* Memo2 = nullptr;  // the MapCad list
+    Pane* Memo3 = nullptr;  // the numbered text list
+    Pane* Memo4 = nullptr;  // the spreadsheet list
+    SaveDialog* SD3 = nullptr;  // the save dialog of the spreadsheet list (*.csv)
+    SaveDialog* SD2 = nullptr;  // the save dialog of the numbered text list (*.txt)
+    SaveDialog* SD1 = nullptr;  // the save dialog of the MapCad list (*.akt)
 
     TfGuide* fGuide = nullptr;
     kelmora::ScratchFolder scratch_;
