@@ -18,9 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    constexpr ListKind lists[] = {ListKind::mapcad, ListKind::clipboard, ListKind::numbered_text,
-                                  ListKind::spreadsheet};
-    const ListKind kind = lists[data[0] & 3U];
+    const ListKind kind = list_kinds[data[0] & 3U].kind;
     StreamingOptions options;
     options.workers = (data[0] >> 2) & 3U;
     const std::size_t scale = (data[0] >> 4) & 15U;

@@ -23,19 +23,6 @@ const char* const usage_text =
 
 namespace {
 
-std::optional<ListKind> kind_named(const std::string& name)
-{
-    if (name == "akt")
-        return ListKind::mapcad;
-    if (name == "txt")
-        return ListKind::numbered_text;
-    if (name == "csv")
-        return ListKind::spreadsheet;
-    if (name == "clip")
-        return ListKind::clipboard;
-    return std::nullopt;
-}
-
 ParseResult failure(std::string text)
 {
     return {std::nullopt, std::move(text)};
@@ -82,7 +69,7 @@ ParseResult parse_arguments(const std::vector<std::string>& arguments)
         return failure("the kind of list is missing (akt, txt, csv or clip)");
     if (positional.size() > 2)
         return failure("too many arguments");
-    const auto kind = kind_named(positional[0]);
+    const auto kind = list_kind_named(positional[0]);
     if (!kind)
         return failure("unknown kind of list \"" + positional[0] + "\" (akt, txt, csv or clip)");
     request.kind = *kind;

@@ -2,13 +2,13 @@
 #pragma once
 // The arguments of kelmora-convert: akt|txt|csv|clip [INPUT] [-o OUTPUT].
 
+#include "list_kind.h"
+
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace kelmora::cli {
-
-enum class ListKind { mapcad, numbered_text, spreadsheet, clipboard };
 
 struct Request {
     enum class Action { convert, help, version } action = Action::convert;

@@ -2,7 +2,7 @@
 // kelmora-convert: the window program's conversions for files and scripts.
 
 #include "command_line.h"
-#include "conversions.h"
+#include "list_kind.h"
 #include "echoed_line.h"
 #include "file_bytes.h"
 #include "kelmora_version.h"
@@ -19,26 +19,12 @@ namespace {
 
 using namespace kelmora;
 
-std::string converted(std::string source_text, cli::ListKind kind)
+std::string converted(std::string source_text, ListKind kind)
 {
     const PaneText source(std::move(source_text));
     PaneText result;
     ScratchFolder scratch;
-    switch (kind) {
-    case cli::ListKind::mapcad:
-        convert_to_mapcad(source, result, scratch);
-        break;
-    case cli::ListKind::clipboard:
-        convert_to_mapcad(source, result, scratch);
-        remove_mapcad_header(result);
-        break;
-    case cli::ListKind::numbered_text:
-        convert_to_numbered_text(source, result, scratch);
-        break;
-    case cli::ListKind::spreadsheet:
-        convert_to_spreadsheet(source, result, scratch);
-        break;
-    }
+    entry_of(kind).convert_in_passes(source, result, scratch);
     std::string list = result.text();
     return list;
 }
@@ -54,17 +40,6 @@ int run_passes(const cli::Request& request, cli::SourceKind& source_kind)
     else
         cli::write_all(stdout, list);
     return 0;
-}
-
-ListKind list_kind(cli::ListKind kind)
-{
-    switch (kind) {
-    case cli::ListKind::mapcad: return ListKind::mapcad;
-    case cli::ListKind::numbered_text: return ListKind::numbered_text;
-    case cli::ListKind::spreadsheet: return ListKind::spreadsheet;
-    case cli::ListKind::clipboard: return ListKind::clipboard;
-    }
-    return ListKind::mapcad;
 }
 
 // The rows wait in a spool file, so that an error writes nothing, and the
@@ -88,7 +63,7 @@ int write_streamed(const cli::Request& request, ListKind kind, cli::InputBytes& 
             output.commit();
             return 0;
         }
-        const std::string room = streaming::is_counted(kind) ? std::string(8, ' ') + "\r\n" : std::string();
+        const std::string room = is_counted(kind) ? count_line_room() : std::string();
         output.write(room);
         const StreamedList list = convert_streaming(kind, input, output);
         if (list.count_line.size() == room.size()) {
@@ -112,7 +87,7 @@ int run_streaming(const cli::Request& request, cli::SourceKind& source_kind)
 {
     cli::InputBytes input(request.input);
     try {
-        return write_streamed(request, list_kind(request.kind), input);
+        return write_streamed(request, request.kind, input);
     } catch (const IoError&) {
         // The conversion stops at the first error: what was read is what
         // the source held up to there.

@@ -11,6 +11,9 @@ namespace kelmora {
 
 inline constexpr char end_of_file_char = 26;
 
+// The line end that every list, pane and scratch file is written with.
+inline constexpr std::string_view written_line_end = "\r\n";
+
 inline constexpr bool is_line_end(char c)
 {
     return c == '\r' || c == '\n';

@@ -2,6 +2,7 @@
 #include "conversions.h"
 
 #include "filter_pass.h"
+#include "list_kind.h"
 #include "number_pass.h"
 #include "numbering_pass.h"
 #include "text_file.h"
@@ -22,7 +23,7 @@ void convert_to_numbered_text(const PaneText& source, PaneText& pane, ScratchFol
     read_back_pane(pane, coords, PaneAfterReadBack::kept);
     TextFile vsp(vsp_path);
     vsp.open_for_writing();
-    vsp.write_integer(count, 8);
+    vsp.write_integer(count, count_width);
     vsp.end_line();
     while (!coords.at_end()) {
         const std::int32_t number = coords.read_integer();
@@ -30,7 +31,7 @@ void convert_to_numbered_text(const PaneText& source, PaneText& pane, ScratchFol
         const double x = coords.read_number(TokenSearch::same_line);
         const double z = coords.read_number(TokenSearch::same_line);
         coords.skip_line();
-        vsp.write_integer(number, 8);
+        vsp.write_integer(number, count_width);
         vsp.write_text("  ");
         vsp.write_number(y, 12, 3);
         vsp.write_text("  ");

@@ -28,9 +28,9 @@ bool PaneText::ends_with_line_end() const
 void PaneText::add_line(std::string_view line)
 {
     if (!text_.empty() && !ends_with_line_end())
-        text_ += "\r\n";
+        text_ += written_line_end;
     text_.append(line);
-    text_ += "\r\n";
+    text_ += written_line_end;
 }
 
 std::size_t PaneText::line_count() const
@@ -79,7 +79,7 @@ std::string with_crlf_line_ends(std::string_view text)
             break;
         }
         result.append(text.substr(i, end - i));
-        result += "\r\n";
+        result += written_line_end;
         i = end + line_end_length(text, end);
     }
     return result;

@@ -2,6 +2,7 @@
 #include "conversions.h"
 
 #include "filter_pass.h"
+#include "list_kind.h"
 #include "number_format.h"
 #include "number_pass.h"
 #include "numbering_pass.h"
@@ -37,10 +38,10 @@ void convert_to_spreadsheet(const PaneText& source, PaneText& pane, ScratchFolde
     vsp.open_for_writing();
     const double written_count = coords.read_number();
     coords.skip_line();
-    vsp.write_number(written_count, 8, 0);
+    vsp.write_number(written_count, count_width, 0);
     vsp.end_line();
     run_number_pass<4>(coords, [&](const auto& nyxz) {
-        vsp.write_number(nyxz[0], 8, 0);
+        vsp.write_number(nyxz[0], count_width, 0);
         vsp.write_text(" ; ");
         vsp.write_number(nyxz[1], 12, 3);
         vsp.write_text(" ; ");

@@ -336,7 +336,7 @@ void TextFile::write_number(double value, int width, int decimals)
 void TextFile::end_line()
 {
     require_writing();
-    append_output("\r\n");
+    append_output(written_line_end);
 }
 
 }  // namespace kelmora

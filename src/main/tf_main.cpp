@@ -3,7 +3,6 @@
 
 #include "busy_cursor.h"
 #include "clipboard_text.h"
-#include "conversions.h"
 #include "error_box.h"
 #include "io_error.h"
 #include "pane.h"
@@ -88,6 +87,11 @@ void TfMain::reportError(const QString& message, std::size_t sourceLine)
         Memo1->selectLine(sourceLine - 1);
 }
 
+void TfMain::convertInPasses(kelmora::ListKind kind, Pane& resultPane)
+{
+    kelmora::entry_of(kind).convert_in_passes(Memo1->content(), resultPane.contentToChange(), scratch_);
+}
+
 void TfMain::saveResult(SaveDialog& dialog, const Pane& pane)
 {
     QString fileName;
@@ -119,7 +123,7 @@ void TfMain::Button2Click()
 void TfMain::Button3Click()
 {
     Button4->setEnabled(false);
-    kelmora::convert_to_mapcad(Memo1->content(), Memo2->contentToChange(), scratch_);
+    convertInPasses(kelmora::ListKind::mapcad, *Memo2);
     Button4->setEnabled(true);
 }
 
@@ -131,7 +135,7 @@ void TfMain::Button4Click()
 void TfMain::Button5Click()
 {
     Button6->setEnabled(false);
-    kelmora::convert_to_numbered_text(Memo1->content(), Memo3->contentToChange(), scratch_);
+    convertInPasses(kelmora::ListKind::numbered_text, *Memo3);
     Button6->setEnabled(true);
 }
 
@@ -143,7 +147,7 @@ void TfMain::Button6Click()
 void TfMain::Button7Click()
 {
     Button8->setEnabled(false);
-    kelmora::convert_to_spreadsheet(Memo1->content(), Memo4->contentToChange(), scratch_);
+    convertInPasses(kelmora::ListKind::spreadsheet, *Memo4);
     Button8->setEnabled(true);
 }
 
@@ -154,9 +158,8 @@ void TfMain::Button8Click()
 
 void TfMain::Button9Click()
 {
-    Button3Click();
     Button4->setEnabled(false);
-    kelmora::remove_mapcad_header(Memo2->contentToChange());
+    convertInPasses(kelmora::ListKind::clipboard, *Memo2);
     copyToClipboard(Memo2->content().text());
     Memo2->contentToChange().add_line("___");
     Memo2->contentToChange().add_line("Скопировано в буфер обмена");

@@ -4,6 +4,7 @@
 // dialogs. Each button runs its handler; an error that escapes a handler is
 // shown in the error box once the panes show what the handler left.
 
+#include "list_kind.h"
 #include "save_dialog.h"
 #include "scratch_folder.h"
 
@@ -42,6 +43,7 @@ private:
     void runClickHandler(void (TfMain::*handler)());
     void showPanes();
     void reportError(const QString& message, std::size_t sourceLine = 0);
+    void convertInPasses(kelmora::ListKind kind, Pane& resultPane);
     void saveResult(SaveDialog& dialog, const Pane& pane);
 
     void Button1Click();

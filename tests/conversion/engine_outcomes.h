@@ -3,13 +3,14 @@
 // What the pass conversions and the streaming conversion make of the same
 // source text: the list's bytes, or the error with the source line it names.
 
-#include "conversions.h"
 #include "io_error.h"
+#include "list_kind.h"
 #include "streaming_conversion.h"
 
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelmora::testing {
 
@@ -27,6 +28,19 @@ struct EngineOutcome {
         return out << "error \"" << outcome.error << "\" at line " << outcome.line << " \"" << outcome.line_text << "\"";
     }
 };
+
+inline std::vector<ListKind> all_lists()
+{
+    std::vector<ListKind> kinds;
+    for (const ListKindEntry& entry : list_kinds)
+        kinds.push_back(entry.kind);
+    return kinds;
+}
+
+inline std::string name_of(ListKind kind)
+{
+    return std::string(entry_of(kind).command_word);
+}
 
 template <typename Convert>
 EngineOutcome outcome_of(Convert&& convert)
@@ -49,21 +63,7 @@ inline EngineOutcome pass_outcome(ListKind kind, std::string_view source_text, S
     return outcome_of([&] {
         const PaneText source{std::string(source_text)};
         PaneText pane;
-        switch (kind) {
-        case ListKind::mapcad:
-            convert_to_mapcad(source, pane, folder);
-            break;
-        case ListKind::clipboard:
-            convert_to_mapcad(source, pane, folder);
-            remove_mapcad_header(pane);
-            break;
-        case ListKind::numbered_text:
-            convert_to_numbered_text(source, pane, folder);
-            break;
-        case ListKind::spreadsheet:
-            convert_to_spreadsheet(source, pane, folder);
-            break;
-        }
+        entry_of(kind).convert_in_passes(source, pane, folder);
         return pane.text();
     });
 }

@@ -21,19 +21,8 @@ namespace {
 using testing::EngineOutcome;
 using testing::vertex_line;
 
-constexpr ListKind all_lists[] = {ListKind::mapcad, ListKind::clipboard, ListKind::numbered_text,
-                                  ListKind::spreadsheet};
-
-const char* name_of(ListKind kind)
-{
-    switch (kind) {
-    case ListKind::mapcad: return "akt";
-    case ListKind::clipboard: return "clip";
-    case ListKind::numbered_text: return "txt";
-    case ListKind::spreadsheet: return "csv";
-    }
-    return "?";
-}
+using testing::all_lists;
+using testing::name_of;
 
 std::string repeated(std::string_view piece, std::size_t count)
 {
@@ -114,7 +103,7 @@ std::vector<StreamingOptions> option_sets()
 TEST(StreamingConversion, GivesThePassConversionsBytesOrErrorAtTheSameLine)
 {
     for (const auto& source : sources()) {
-        for (const ListKind kind : all_lists) {
+        for (const ListKind kind : all_lists()) {
             SCOPED_TRACE(std::string(source.name) + ", " + name_of(kind));
             ScratchFolder folder;
             const EngineOutcome expected = testing::pass_outcome(kind, source.text, folder);
@@ -146,7 +135,7 @@ TEST(StreamingConversion, ShortReadsGiveTheSameOutcome)
         std::size_t reads_ = 0;
     };
     for (const auto& source : sources()) {
-        for (const ListKind kind : all_lists) {
+        for (const ListKind kind : all_lists()) {
             for (const auto& options : option_sets()) {
                 SCOPED_TRACE(std::string(source.name) + ", " + name_of(kind) + ", block " +
                              std::to_string(options.block_size) + ", workers " + std::to_string(options.workers));
@@ -212,7 +201,7 @@ TEST(StreamingConversion, AnErrorCallsOffAReadThatWaits)
         {"a short row after vertices", vertex + "X=1 Y=2\r\n"},
     };
     for (const auto& c : cases) {
-        for (const ListKind kind : all_lists) {
+        for (const ListKind kind : all_lists()) {
             for (const std::size_t workers : {1, 3}) {
                 SCOPED_TRACE(std::string(c.name) + ", " + name_of(kind) + ", workers " + std::to_string(workers));
                 const EngineOutcome expected = testing::streaming_outcome(kind, c.written, {});
@@ -247,7 +236,7 @@ TEST(StreamingConversion, RoundsValuesNextToHalvesAsThePassesDo)
             }
         }
     }
-    for (const ListKind kind : all_lists) {
+    for (const ListKind kind : all_lists()) {
         SCOPED_TRACE(name_of(kind));
         ScratchFolder folder;
         const EngineOutcome expected = testing::pass_outcome(kind, source, folder);
@@ -280,8 +269,8 @@ TEST(StreamingConversion, BothEnginesNameTheLineToFix)
         {"blank lines only", "\r\n\r\n", 2, "", true},
     };
     for (const auto& c : cases) {
-        for (const ListKind kind : all_lists) {
-            if (c.mapcad_only && streaming::is_counted(kind))
+        for (const ListKind kind : all_lists()) {
+            if (c.mapcad_only && is_counted(kind))
                 continue;
             SCOPED_TRACE(std::string(c.name) + ", " + name_of(kind));
             ScratchFolder folder;
@@ -351,7 +340,7 @@ TEST(StreamingConversion, ThreadsThatCannotStartLeaveTheirWorkToTheOthers)
             return std::thread(std::move(body));
         };
         for (const std::string* source : {&many_blocks, &error_midway}) {
-            for (const ListKind kind : all_lists) {
+            for (const ListKind kind : all_lists()) {
                 SCOPED_TRACE(name_of(kind));
                 started = 0;
                 EXPECT_EQ(testing::streaming_outcome(kind, *source, {.workers = 0}),

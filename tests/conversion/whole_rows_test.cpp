@@ -3,6 +3,7 @@
 // by dropping a byte inside it, and nothing but spaces may follow the third
 // number. Both engines stop at the first such line, in every list.
 
+#include "conversions.h"
 #include "engine_outcomes.h"
 #include "number_bytes.h"
 #include "sample_source.h"
@@ -17,8 +18,7 @@ namespace {
 using testing::EngineOutcome;
 using testing::vertex_line;
 
-constexpr ListKind all_lists[] = {ListKind::mapcad, ListKind::clipboard, ListKind::numbered_text,
-                                  ListKind::spreadsheet};
+using testing::all_lists;
 
 bool glued_whole(std::string_view line)
 {
@@ -97,8 +97,8 @@ TEST(WholeRows, ALineThatIsNotAWholeRowStopsBothEnginesThere)
     };
     for (const auto& c : cases) {
         const std::string line_text = cut_to_characters(source_line(c.text, c.line), shown_line_characters);
-        for (const ListKind kind : all_lists) {
-            SCOPED_TRACE(std::string(c.name) + ", list " + std::to_string(static_cast<int>(kind)));
+        for (const ListKind kind : all_lists()) {
+            SCOPED_TRACE(std::string(c.name) + ", " + testing::name_of(kind));
             ScratchFolder folder;
             const EngineOutcome passes = testing::pass_outcome(kind, c.text, folder);
             EXPECT_EQ("Invalid input", passes.error);
@@ -119,8 +119,8 @@ TEST(WholeRows, CleanVertexLinesGiveTheirListsInBothEngines)
         "1 2 3" + std::string(2000, ' ') + "слой\r\n",
     };
     for (const auto& text : sources) {
-        for (const ListKind kind : all_lists) {
-            SCOPED_TRACE(text + ", list " + std::to_string(static_cast<int>(kind)));
+        for (const ListKind kind : all_lists()) {
+            SCOPED_TRACE(text + ", " + testing::name_of(kind));
             ScratchFolder folder;
             const EngineOutcome passes = testing::pass_outcome(kind, text, folder);
             EXPECT_EQ("", passes.error);

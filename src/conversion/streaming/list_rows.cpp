@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "list_rows.h"
 
+#include "line_ends.h"
 #include "number_format.h"
 #include "number_token.h"
 
@@ -229,7 +230,7 @@ bool append_row(ListKind kind, const LineScanner& line, std::string& out)
         append_mapcad_value(out, x);
         break;
     case ListKind::numbered_text:
-        out.append(row_number_width, ' ');
+        out.append(count_width, ' ');
         out += "  ";
         append_fixed_value(out, y, 12, 1);
         out += "  ";
@@ -238,7 +239,7 @@ bool append_row(ListKind kind, const LineScanner& line, std::string& out)
         append_fixed_value(out, z, 8, 1);
         break;
     case ListKind::spreadsheet:
-        out.append(row_number_width, ' ');
+        out.append(count_width, ' ');
         out += " ; ";
         append_fixed_value(out, y, 12, 2);
         out += " ; ";
@@ -247,14 +248,14 @@ bool append_row(ListKind kind, const LineScanner& line, std::string& out)
         append_fixed_value(out, z, 8, 2);
         break;
     }
-    out += "\r\n";
+    out += written_line_end;
     return true;
 }
 
 void write_row_number(char* at, std::uint64_t number)
 {
-    for (std::size_t i = row_number_width; i-- > 0;) {
-        at[i] = number == 0 && i + 1 < row_number_width ? ' ' : static_cast<char>('0' + number % 10);
+    for (std::size_t i = count_width; i-- > 0;) {
+        at[i] = number == 0 && i + 1 < count_width ? ' ' : static_cast<char>('0' + number % 10);
         number /= 10;
     }
 }

@@ -9,25 +9,17 @@
 //     value read back once from the general format first.
 //   spreadsheet list: number(8) " ; " Y(12.3) " ; " X(12.3) " ; " Z(8.3), each
 //     value read back twice from the general format first.
-// The rows of the counted lists start with eight spaces where the number goes.
+// The rows of the counted lists start with spaces where the number goes.
 
 #include "line_scanner.h"
+#include "list_kind.h"
 
 #include <cstdint>
 #include <string>
 
 namespace kelmora {
 
-enum class ListKind { mapcad, clipboard, numbered_text, spreadsheet };
-
 namespace streaming {
-
-inline constexpr std::size_t row_number_width = 8;
-
-inline bool is_counted(ListKind kind)
-{
-    return kind == ListKind::numbered_text || kind == ListKind::spreadsheet;
-}
 
 // Appends the row with its line end; false when a token is not a number.
 bool append_row(ListKind kind, const LineScanner& line, std::string& out);

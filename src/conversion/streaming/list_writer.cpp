@@ -47,7 +47,7 @@ StreamedList ListWriter::finish()
     StreamedList list;
     list.vertices = rows_;
     if (is_counted(kind_))
-        list.count_line = integer_format(static_cast<std::int64_t>(rows_), 8) + "\r\n";
+        list.count_line = count_line(rows_);
     return list;
 }
 
@@ -63,8 +63,8 @@ void ListWriter::number_rows(Job& job)
     std::size_t copied = 0;
     for (const std::uint32_t start : job.row_starts) {
         numbered.append(job.output, copied, start - copied);
-        numbered += integer_format(static_cast<std::int64_t>(++number), 8);
-        copied = start + row_number_width;
+        numbered += integer_format(static_cast<std::int64_t>(++number), count_width);
+        copied = start + count_width;
     }
     numbered.append(job.output, copied);
     job.output.swap(numbered);
