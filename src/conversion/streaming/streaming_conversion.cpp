@@ -68,7 +68,7 @@ public:
             Job* job = nullptr;
             {
                 std::unique_lock lock(mutex_);
-                changed_.wait(lock, [&] {
+                job_done_.wait(lock, [&] {
                     job = workers_ == 0 ? (waiting_.empty() ? nullptr : waiting_.front()) : done_[next % slots_];
                     return (job != nullptr && job->index == next) || (reading_done_ && next == submitted_)
                            || work_error_;
@@ -89,7 +89,7 @@ public:
                 const std::lock_guard lock(mutex_);
                 free_.push_back(job);
             }
-            changed_.notify_all();
+            slot_free_.notify_one();
         }
         if (read_error_)
             std::rethrow_exception(read_error_);
@@ -119,7 +119,9 @@ private:
             stopping_ = true;
             read_waits = reading_ && !reading_done_;
         }
-        changed_.notify_all();
+        slot_free_.notify_all();
+        job_waiting_.notify_all();
+        job_done_.notify_all();
         // The reading thread may wait in the source for bytes that never come.
         // Only then: a pipeline whose reading thread did not start leaves the
         // source to the calling thread.
@@ -138,7 +140,7 @@ private:
                 Job* job = nullptr;
                 {
                     std::unique_lock lock(mutex_);
-                    changed_.wait(lock, [&] { return stopping_ || !free_.empty(); });
+                    slot_free_.wait(lock, [&] { return stopping_ || !free_.empty(); });
                     if (stopping_)
                         break;
                     job = free_.back();
@@ -154,7 +156,8 @@ private:
                     job->index = submitted_++;
                     waiting_.push_back(job);
                 }
-                changed_.notify_all();
+                // Without workers the calling thread converts the jobs itself.
+                (workers_ == 0 ? job_done_ : job_waiting_).notify_one();
             }
         } catch (...) {
             const std::lock_guard lock(mutex_);
@@ -164,7 +167,8 @@ private:
             const std::lock_guard lock(mutex_);
             reading_done_ = true;
         }
-        changed_.notify_all();
+        job_waiting_.notify_all();
+        job_done_.notify_one();
     }
 
     void work()
@@ -173,7 +177,7 @@ private:
             Job* job = nullptr;
             {
                 std::unique_lock lock(mutex_);
-                changed_.wait(lock, [&] { return stopping_ || !waiting_.empty() || reading_done_; });
+                job_waiting_.wait(lock, [&] { return stopping_ || !waiting_.empty() || reading_done_; });
                 if (stopping_ || waiting_.empty())
                     return;
                 job = waiting_.front();
@@ -188,14 +192,14 @@ private:
                     if (!work_error_)
                         work_error_ = std::current_exception();
                 }
-                changed_.notify_all();
+                job_done_.notify_one();
                 return;
             }
             {
                 const std::lock_guard lock(mutex_);
                 done_[job->index % slots_] = job;
             }
-            changed_.notify_all();
+            job_done_.notify_one();
         }
     }
 
@@ -205,7 +209,9 @@ private:
     const std::size_t slots_;
     std::vector<std::unique_ptr<Job>> jobs_;
     std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable slot_free_;    // the reading thread waits for a free job
+    std::condition_variable job_waiting_;  // the workers wait for a job to convert
+    std::condition_variable job_done_;     // the calling thread waits for the next job in order
     std::vector<Job*> free_;
     std::deque<Job*> waiting_;
     std::vector<Job*> done_;
