@@ -7,13 +7,18 @@
 //   AllPanesFull      resident memory once the four panes hold their lists
 //   ShowNewText       the view's share of a click: index, scroll range, paint
 //   DragVerticalBar   one frame of dragging the source pane's vertical bar
+//   ReleaseLongDrag   releasing the mouse at the end of a drag over every line
 //
 // Goals: a click within 1.3 times its pass engine, the import within 2 s,
-// resident memory below 6 times the source, a frame under 16 ms.
+// resident memory below 6 times the source, a frame under 16 ms, a release
+// under 50 ms.
 //
 //   main_window_bench --lines=100000   a smaller source
+//
+// On X11 (QT_QPA_PLATFORM=xcb) the release also offers the selection as the
+// primary selection; the offscreen platform has none.
 
-#include "conversions.h"
+#include "list_kind.h"
 #include "pane.h"
 #include "tf_main.h"
 #include "vertex_source.h"
@@ -22,6 +27,7 @@
 #include <QClipboard>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -136,17 +142,12 @@ void PassEngine(benchmark::State& state, void (*convert)(const kelmora::PaneText
     }
 }
 
-// The clipboard export's own work: the MapCad conversion and the header removal.
-void convertForClipboard(const kelmora::PaneText& paneSource, kelmora::PaneText& mapcad, kelmora::ScratchFolder& scratch)
-{
-    kelmora::convert_to_mapcad(paneSource, mapcad, scratch);
-    kelmora::remove_mapcad_header(mapcad);
-}
-
-BENCHMARK_CAPTURE(PassEngine, akt, kelmora::convert_to_mapcad)->Apply(medianOfThree);
-BENCHMARK_CAPTURE(PassEngine, txt, kelmora::convert_to_numbered_text)->Apply(medianOfThree);
-BENCHMARK_CAPTURE(PassEngine, csv, kelmora::convert_to_spreadsheet)->Apply(medianOfThree);
-BENCHMARK_CAPTURE(PassEngine, clip, convertForClipboard)->Apply(medianOfThree);
+using kelmora::entry_of;
+using kelmora::ListKind;
+BENCHMARK_CAPTURE(PassEngine, akt, entry_of(ListKind::mapcad).convert_in_passes)->Apply(medianOfThree);
+BENCHMARK_CAPTURE(PassEngine, txt, entry_of(ListKind::numbered_text).convert_in_passes)->Apply(medianOfThree);
+BENCHMARK_CAPTURE(PassEngine, csv, entry_of(ListKind::spreadsheet).convert_in_passes)->Apply(medianOfThree);
+BENCHMARK_CAPTURE(PassEngine, clip, entry_of(ListKind::clipboard).convert_in_passes)->Apply(medianOfThree);
 
 void ClickImport(benchmark::State& state)
 {
@@ -232,6 +233,32 @@ void DragVerticalBar(benchmark::State& state)
     state.counters["lines"] = static_cast<double>(bar.maximum());
 }
 BENCHMARK(DragVerticalBar)->Apply(medianOfThree)->Iterations(250);
+
+// The mouse goes down on the first line, the pane scrolls to the end and the
+// mouse is released on the last line: the measured part is the release.
+void ReleaseLongDrag(benchmark::State& state)
+{
+    Pane& pane = window().pane(1);
+    if (pane.lineCount() < vertexLines)
+        window().import(source());
+    QWidget& viewport = *pane.viewport();
+    const QPoint top(5, 5);
+    const QPoint bottom(5, viewport.height() - 5);
+    for (auto _ : state) {
+        state.PauseTiming();
+        pane.verticalScrollBar()->setValue(0);
+        QTest::mousePress(&viewport, Qt::LeftButton, {}, top);
+        pane.verticalScrollBar()->setValue(pane.verticalScrollBar()->maximum());
+        QTest::mouseMove(&viewport, bottom);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        QTest::mouseRelease(&viewport, Qt::LeftButton, {}, bottom);
+        QCoreApplication::processEvents();
+    }
+    state.counters["lines"] = static_cast<double>(pane.lineCount());
+    state.counters["primary_selection"] = QGuiApplication::clipboard()->supportsSelection() ? 1 : 0;
+}
+BENCHMARK(ReleaseLongDrag)->Apply(medianOfThree);
 
 }  // namespace
 

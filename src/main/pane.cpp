@@ -255,9 +255,16 @@ void Pane::paintEvent(QPaintEvent*)
     noteLineWidth(widest);
 
     // The caret may be out of sight: a line along the edge shows the focus too.
+    // Filled strips, not a pen's outline, so that all four edges land on whole
+    // device pixels at any scale.
     if (hasFocus()) {
-        painter.setPen(palette().color(QPalette::Active, QPalette::Highlight));
-        painter.drawRect(viewport()->rect().adjusted(0, 0, -1, -1));
+        const QColor frame = palette().color(QPalette::Active, QPalette::Highlight);
+        const QRectF edges(QPointF(0, 0), QSizeF(viewport()->size()));
+        const qreal width = 1.0;
+        painter.fillRect(QRectF(edges.left(), edges.top(), edges.width(), width), frame);
+        painter.fillRect(QRectF(edges.left(), edges.bottom() - width, edges.width(), width), frame);
+        painter.fillRect(QRectF(edges.left(), edges.top(), width, edges.height()), frame);
+        painter.fillRect(QRectF(edges.right() - width, edges.top(), width, edges.height()), frame);
     }
 }
 

@@ -499,6 +499,37 @@ private slots:
         QCOMPARE(focused->content().text(), numberedLines(100));
     }
 
+    void focusFrameShowsAllFourEdgesAtEveryScale_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        for (const qreal scale : {1.0, 1.25, 1.5, 1.75, 2.0})
+            QTest::addRow("%d %%", qRound(scale * 100)) << scale;
+    }
+
+    void focusFrameShowsAllFourEdgesAtEveryScale()
+    {
+        QFETCH(qreal, scale);
+        pane->contentToChange().set_text(std::string());
+        pane->showContent();
+        pane->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(pane.get()));
+        pane->setFocus();
+        QVERIFY(pane->hasFocus());
+
+        QWidget* viewport = pane->viewport();
+        QImage image(viewport->size() * scale, QImage::Format_ARGB32);
+        image.setDevicePixelRatio(scale);
+        image.fill(Qt::transparent);
+        viewport->render(&image);
+        const QRgb frame = pane->palette().color(QPalette::Active, QPalette::Highlight).rgba();
+        const int right = image.width() - 1;
+        const int bottom = image.height() - 1;
+        QCOMPARE(image.pixel(0, bottom / 2), frame);
+        QCOMPARE(image.pixel(right, bottom / 2), frame);
+        QCOMPARE(image.pixel(right / 2, 0), frame);
+        QCOMPARE(image.pixel(right / 2, bottom), frame);
+    }
+
     void selectLineScrollsToItAndSelectsIt_data()
     {
         QTest::addColumn<int>("line");
