@@ -32,20 +32,11 @@ void convert_to_numbered_text(const PaneText& source, PaneText& pane, ScratchFol
         const double z = coords.read_number(TokenSearch::same_line);
         coords.skip_line();
         vsp.write_integer(number, count_width);
-        vsp.write_text("  ");
-        vsp.write_number(y, 12, 3);
-        vsp.write_text("  ");
-        vsp.write_number(x, 12, 3);
-        vsp.write_text("  ");
-        vsp.write_number(z, 8, 3);
-        vsp.end_line();
+        write_vertex_columns(vsp, "  ", y, x, z);
     }
     coords.close();
     vsp.close();
-
-    load_pane_from_file(pane, vsp_path);
-    coords.erase();
-    vsp.erase();
+    show_laid_out_list(pane, coords, vsp);
 }
 
 }  // namespace kelmora

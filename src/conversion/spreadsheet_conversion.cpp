@@ -42,20 +42,11 @@ void convert_to_spreadsheet(const PaneText& source, PaneText& pane, ScratchFolde
     vsp.end_line();
     run_number_pass<4>(coords, [&](const auto& nyxz) {
         vsp.write_number(nyxz[0], count_width, 0);
-        vsp.write_text(" ; ");
-        vsp.write_number(nyxz[1], 12, 3);
-        vsp.write_text(" ; ");
-        vsp.write_number(nyxz[2], 12, 3);
-        vsp.write_text(" ; ");
-        vsp.write_number(nyxz[3], 8, 3);
-        vsp.end_line();
+        write_vertex_columns(vsp, " ; ", nyxz[1], nyxz[2], nyxz[3]);
     });
     coords.close();
     vsp.close();
-
-    load_pane_from_file(pane, vsp_path);
-    coords.erase();
-    vsp.erase();
+    show_laid_out_list(pane, coords, vsp);
 }
 
 }  // namespace kelmora

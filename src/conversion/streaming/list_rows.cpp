@@ -207,6 +207,20 @@ void append_mapcad_value(std::string& out, const Value& value)
     append_general_format(out, through_fixed_format(read_back_from_general(value, 2)));
 }
 
+// Room for the row's number, then Y (12.3), X (12.3) and Z (8.3), each after
+// the separator.
+void append_counted_row(std::string& out, std::string_view separator, int read_backs, const Value& y,
+                        const Value& x, const Value& z)
+{
+    out.append(count_width, ' ');
+    out += separator;
+    append_fixed_value(out, y, 12, read_backs);
+    out += separator;
+    append_fixed_value(out, x, 12, read_backs);
+    out += separator;
+    append_fixed_value(out, z, 8, read_backs);
+}
+
 }  // namespace
 
 bool append_row(ListKind kind, const LineScanner& line, std::string& out)
@@ -230,22 +244,10 @@ bool append_row(ListKind kind, const LineScanner& line, std::string& out)
         append_mapcad_value(out, x);
         break;
     case ListKind::numbered_text:
-        out.append(count_width, ' ');
-        out += "  ";
-        append_fixed_value(out, y, 12, 1);
-        out += "  ";
-        append_fixed_value(out, x, 12, 1);
-        out += "  ";
-        append_fixed_value(out, z, 8, 1);
+        append_counted_row(out, "  ", 1, y, x, z);
         break;
     case ListKind::spreadsheet:
-        out.append(count_width, ' ');
-        out += " ; ";
-        append_fixed_value(out, y, 12, 2);
-        out += " ; ";
-        append_fixed_value(out, x, 12, 2);
-        out += " ; ";
-        append_fixed_value(out, z, 8, 2);
+        append_counted_row(out, " ; ", 2, y, x, z);
         break;
     }
     out += written_line_end;
