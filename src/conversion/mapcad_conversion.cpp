@@ -6,6 +6,19 @@
 #include "number_pass.h"
 
 namespace kelmora {
+namespace {
+
+// Two values in the general format, the indent in front and two spaces between.
+const std::string& pair_line(std::string& line, std::string_view indent, double first, double second)
+{
+    line.assign(indent);
+    append_general_format(line, first);
+    line += "  ";
+    append_general_format(line, second);
+    return line;
+}
+
+}  // namespace
 
 void convert_to_mapcad(const PaneText& source, PaneText& pane, ScratchFolder& folder)
 {
@@ -22,11 +35,7 @@ void convert_to_mapcad(const PaneText& source, PaneText& pane, ScratchFolder& fo
     pane.add_line("");
     pane.add_line("");
     run_located_number_pass<3>(akt, origins, source, [&](const auto& xyz) {
-        line.assign("  ");
-        append_general_format(line, xyz[1]);
-        line += "  ";
-        append_general_format(line, xyz[0]);
-        pane.add_line(line);
+        pane.add_line(pair_line(line, "  ", xyz[1], xyz[0]));
     });
     akt.close();
 
@@ -35,11 +44,7 @@ void convert_to_mapcad(const PaneText& source, PaneText& pane, ScratchFolder& fo
     read_back_pane(pane, akt, PaneAfterReadBack::cleared);
     try {
         run_number_pass<2>(akt, [&](const auto& ab) {
-            line.assign("    ");
-            append_general_format(line, ab[0]);
-            line += "  ";
-            append_general_format(line, ab[1]);
-            pane.add_line(line);
+            pane.add_line(pair_line(line, "    ", ab[0], ab[1]));
         });
     } catch (const IoError& error) {
         if (error.code() != io_code::invalid_input)
@@ -72,11 +77,7 @@ void convert_to_mapcad(const PaneText& source, PaneText& pane, ScratchFolder& fo
     pane.add_line("  ");
     pane.add_line("  ");
     run_number_pass<2>(akt, [&](const auto& ab) {
-        line.assign("  ");
-        append_general_format(line, ab[0]);
-        line += "  ";
-        append_general_format(line, ab[1]);
-        pane.add_line(line);
+        pane.add_line(pair_line(line, "  ", ab[0], ab[1]));
     });
     akt.close();
     akt.erase();
