@@ -5,6 +5,7 @@
 // the byte 26 (Ctrl+Z) ends the text, as the end of a file does.
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 namespace kelmora {
@@ -30,6 +31,42 @@ inline constexpr std::size_t next_line_start(std::string_view text, std::size_t 
 {
     const std::size_t end = text.find_first_of("\r\n", from);
     return end == std::string_view::npos ? end : end + line_end_length(text, end);
+}
+
+// Calls found(start) with the start of each line after the first, in order.
+// memchr finds the next LF far faster than a loop over the bytes; the CRs
+// before it are lone line ends, unless one stands right before the LF.
+template <typename Found>
+void for_each_line_start(std::string_view text, Found&& found)
+{
+    const char* const data = text.data();
+    const std::size_t size = text.size();
+    std::size_t from = 0;
+    while (from < size) {
+        const auto* lf = static_cast<const char*>(std::memchr(data + from, '\n', size - from));
+        const std::size_t lf_at = lf != nullptr ? static_cast<std::size_t>(lf - data) : size;
+        while (const auto* cr = static_cast<const char*>(std::memchr(data + from, '\r', lf_at - from))) {
+            const auto cr_at = static_cast<std::size_t>(cr - data);
+            if (lf != nullptr && cr_at + 1 == lf_at)
+                break;
+            from = cr_at + 1;
+            found(from);
+        }
+        if (lf == nullptr)
+            break;
+        from = lf_at + 1;
+        found(from);
+    }
+}
+
+// A line without the line end that closes it, if any.
+inline constexpr std::string_view without_line_end(std::string_view line)
+{
+    if (line.ends_with('\n'))
+        line.remove_suffix(1);
+    if (line.ends_with('\r'))
+        line.remove_suffix(1);
+    return line;
 }
 
 // The text in front of its first byte 26.

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pane_lines.h"
 
+#include "line_ends.h"
+
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <utility>
 
@@ -10,26 +11,7 @@ void PaneLines::index(std::string_view text)
 {
     starts_.assign(1, 0);
     size_ = text.size();
-    const char* const data = text.data();
-    const std::size_t size = text.size();
-    std::size_t from = 0;
-    // memchr finds the next LF far faster than a loop over the bytes; the CRs
-    // before it are lone line ends, unless one stands right before the LF.
-    while (from < size) {
-        const auto* lf = static_cast<const char*>(std::memchr(data + from, '\n', size - from));
-        const std::size_t lfAt = lf != nullptr ? static_cast<std::size_t>(lf - data) : size;
-        while (const auto* cr = static_cast<const char*>(std::memchr(data + from, '\r', lfAt - from))) {
-            const auto crAt = static_cast<std::size_t>(cr - data);
-            if (lf != nullptr && crAt + 1 == lfAt)
-                break;
-            from = crAt + 1;
-            starts_.push_back(from);
-        }
-        if (lf == nullptr)
-            break;
-        from = lfAt + 1;
-        starts_.push_back(from);
-    }
+    kelmora::for_each_line_start(text, [this](std::size_t start) { starts_.push_back(start); });
 }
 
 std::string_view PaneLines::line(std::string_view text, std::size_t line) const
@@ -38,12 +20,9 @@ std::string_view PaneLines::line(std::string_view text, std::size_t line) const
         return {};
     const bool hasLineEnd = line + 1 < starts_.size();
     const std::size_t begin = std::min(starts_[line], text.size());
-    std::size_t end = std::max(begin, std::min(hasLineEnd ? starts_[line + 1] : text.size(), text.size()));
-    if (hasLineEnd && end > begin && text[end - 1] == '\n')
-        --end;
-    if (hasLineEnd && end > begin && text[end - 1] == '\r')
-        --end;
-    return text.substr(begin, end - begin);
+    const std::size_t end = std::max(begin, std::min(hasLineEnd ? starts_[line + 1] : text.size(), text.size()));
+    const std::string_view withEnd = text.substr(begin, end - begin);
+    return hasLineEnd ? kelmora::without_line_end(withEnd) : withEnd;
 }
 
 std::vector<std::size_t> PaneLines::longest(std::size_t wanted) const
