@@ -40,6 +40,8 @@ private slots:
             labels << label->text();
         QVERIFY2(labels.contains(QStringLiteral("&Имя файла:")), qPrintable(labels.join(", ")));
         QVERIFY2(labels.contains(QStringLiteral("Типы файлов:")), qPrintable(labels.join(", ")));
+        QCOMPARE(QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
+                 QStringLiteral("Папка"));
     }
 };
 
