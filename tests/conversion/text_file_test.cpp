@@ -229,6 +229,16 @@ TEST_F(TextFileTest, ReportsSystemErrorsWithTheirCodes)
     EXPECT_EQ(io_code::access_denied, code_of([&] { file.open_for_reading(); }));
 
 #ifndef _WIN32
+    // POSIX says ENOENT for both; the folder on the way is looked up through links.
+    std::filesystem::create_directory_symlink("a folder", testing::native_path(folder.file("a link")));
+    file.assign(folder.file("a link/missing.txt"));
+    EXPECT_EQ(io_code::file_not_found, code_of([&] { file.open_for_reading(); }));
+    EXPECT_EQ(io_code::file_not_found, code_of([&] { file.erase(); }));
+    std::filesystem::create_directory_symlink("no folder", testing::native_path(folder.file("a dangling link")));
+    file.assign(folder.file("a dangling link/missing.txt"));
+    EXPECT_EQ(io_code::invalid_filename, code_of([&] { file.open_for_reading(); }));
+    EXPECT_EQ(io_code::invalid_filename, code_of([&] { file.erase(); }));
+
     // A folder's read-only attribute does not stop new files on Windows.
     if (::geteuid() != 0) {
         std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);

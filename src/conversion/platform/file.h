@@ -70,6 +70,8 @@ private:
 
 // Whether the path names a folder (a link to one is not followed).
 bool is_folder(const std::string& path);
+// Whether a folder of that name exists, also at the end of links.
+bool folder_exists(const std::string& path);
 
 // Deletes the file of that name.
 SystemError remove_file(const std::string& path);

@@ -144,6 +144,12 @@ bool is_folder(const std::string& path)
     return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool folder_exists(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 SystemError remove_file(const std::string& path)
 {
     return ::unlink(path.c_str()) == 0 ? 0 : errno;

@@ -2,9 +2,9 @@
 #include "platform/system_error.h"
 
 #include "io_error.h"
+#include "platform/file.h"
 
 #include <cerrno>
-#include <sys/stat.h>
 #include <system_error>
 
 namespace kelmora::platform {
@@ -67,12 +67,8 @@ std::string system_error_text(SystemError error)
 
 int io_code_for_path_failure(SystemError error, const std::string& path)
 {
-    if (error == ENOENT) {
-        struct stat info {};
-        const std::string folder = parent_folder(path);
-        if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-            return io_code::invalid_filename;
-    }
+    if (error == ENOENT && !folder_exists(parent_folder(path)))
+        return io_code::invalid_filename;
     return io_code_from_system_error(error);
 }
 

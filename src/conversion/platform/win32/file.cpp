@@ -165,6 +165,23 @@ bool is_folder(const std::string& path)
            && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
 }
 
+bool folder_exists(const std::string& path)
+{
+    const auto wide = utf16_from_utf8(path);
+    if (!wide)
+        return false;
+    // Opening the folder itself follows a link to its end.
+    const HANDLE folder = ::CreateFileW(wide->c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION info {};
+    const bool found = ::GetFileInformationByHandle(folder, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    ::CloseHandle(folder);
+    return found;
+}
+
 SystemError remove_file(const std::string& path)
 {
     const auto wide = utf16_from_utf8(path);
