@@ -10,6 +10,15 @@
 #include <vector>
 
 namespace kelmora::cli {
+namespace {
+
+// The error a failed call of the C library's streams left in errno.
+std::error_code stream_error()
+{
+    return {errno, std::generic_category()};
+}
+
+}  // namespace
 
 std::string read_all(std::FILE* stream, const std::string& name)
 {
@@ -20,7 +29,7 @@ std::string read_all(std::FILE* stream, const std::string& name)
         bytes.append(chunk, count);
         if (count < sizeof chunk) {
             if (std::ferror(stream))
-                throw unable_to_open(name, errno);
+                throw unable_to_open(name, stream_error());
             return bytes;
         }
     }
@@ -29,13 +38,13 @@ std::string read_all(std::FILE* stream, const std::string& name)
 std::string read_all(const std::string& path)
 {
     platform::File file;
-    if (const auto error = file.open(path, platform::FileAccess::read, platform::FileSharing::others_read); error != 0)
+    if (const auto error = file.open(path, platform::FileAccess::read, platform::FileSharing::others_read))
         throw unable_to_open(path, error);
     std::string bytes;
     char chunk[64 * 1024];
     for (;;) {
         std::size_t count = 0;
-        if (const auto error = file.read(chunk, sizeof chunk, count); error != 0)
+        if (const auto error = file.read(chunk, sizeof chunk, count))
             throw unable_to_open(path, error);
         if (count == 0)
             return bytes;
@@ -57,7 +66,7 @@ void copy_from(platform::File& file, const std::string& name, std::uint64_t offs
     std::vector<char> block(256 * 1024);
     for (;;) {
         std::size_t count = 0;
-        if (const auto error = file.read_at(offset, block.data(), block.size(), count); error != 0)
+        if (const auto error = file.read_at(offset, block.data(), block.size(), count))
             throw stream_write_error(name, error);
         if (count == 0)
             return;
@@ -68,7 +77,7 @@ void copy_from(platform::File& file, const std::string& name, std::uint64_t offs
 
 void write_to(platform::File& file, const std::string& name, std::string_view bytes)
 {
-    if (const auto error = file.write(bytes.data(), bytes.size()); error != 0)
+    if (const auto error = file.write(bytes.data(), bytes.size()))
         throw stream_write_error(name, error);
 }
 
@@ -91,7 +100,7 @@ void ReplacementFile::write(std::string_view bytes)
 
 void ReplacementFile::write_at(std::uint64_t offset, std::string_view bytes)
 {
-    if (const auto error = replacement_.content().write_at(offset, bytes.data(), bytes.size()); error != 0)
+    if (const auto error = replacement_.content().write_at(offset, bytes.data(), bytes.size()))
         throw stream_write_error(path_, error);
 }
 
@@ -109,7 +118,7 @@ InputBytes::InputBytes(const std::optional<std::string>& path) : name_(path.valu
 {
     if (!path)
         return;
-    if (const auto error = file_.open(*path, platform::FileAccess::read, platform::FileSharing::others_read); error != 0)
+    if (const auto error = file_.open(*path, platform::FileAccess::read, platform::FileSharing::others_read))
         throw unable_to_open(name_, error);
 }
 
@@ -117,7 +126,7 @@ std::size_t InputBytes::read(char* buffer, std::size_t size)
 {
     std::size_t count = 0;
     const auto error = file_.is_open() ? file_.read(buffer, size, count) : standard_input_.read(buffer, size, count);
-    if (error != 0)
+    if (error)
         throw unable_to_open(name_, error);
     read_any_ = read_any_ || count != 0;
     blank_so_far_ = blank_so_far_ && is_blank(std::string_view(buffer, count));
@@ -133,7 +142,7 @@ SourceKind InputBytes::source_kind_so_far() const
 
 SpoolFile::SpoolFile() : name_(platform::path_in_folder(platform::temporary_folder(), "kelmora-XXXXXX"))
 {
-    if (const auto error = file_.create_nameless(platform::temporary_folder()); error != 0)
+    if (const auto error = file_.create_nameless(platform::temporary_folder()))
         throw unable_to_create(name_, error);
 }
 
@@ -151,14 +160,14 @@ void StreamSink::write(std::string_view bytes)
 {
     errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size())
-        throw stream_write_error("standard output", errno);
+        throw stream_write_error("standard output", stream_error());
 }
 
 void StreamSink::flush()
 {
     errno = 0;
     if (std::fflush(stream_) != 0)
-        throw stream_write_error("standard output", errno);
+        throw stream_write_error("standard output", stream_error());
 }
 
 bool is_blank(std::string_view bytes)

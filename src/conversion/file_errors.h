@@ -5,17 +5,17 @@
 // kelmora-convert prints after a message.
 
 #include "io_error.h"
-#include "platform/system_error.h"
 
 #include <string>
+#include <system_error>
 
 namespace kelmora {
 
 // "Unable to create file "<path>"", detail "<reason>".
-PaneFileError unable_to_create(const std::string& path, platform::SystemError error);
+PaneFileError unable_to_create(const std::string& path, std::error_code error);
 // "Stream write error", detail "<reason> (<file>)".
-PaneFileError stream_write_error(const std::string& file, platform::SystemError error);
+PaneFileError stream_write_error(const std::string& file, std::error_code error);
 // "Unable to open file "<path>"", detail "<reason>".
-PaneFileError unable_to_open(const std::string& path, platform::SystemError error);
+PaneFileError unable_to_open(const std::string& path, std::error_code error);
 
 }  // namespace kelmora

@@ -60,10 +60,10 @@ void PaneText::delete_line(std::size_t index)
 void write_pane_to_file(const PaneText& pane, const std::string& path)
 {
     platform::File file;
-    if (file.open(path, platform::FileAccess::write, platform::FileSharing::none) != 0)
+    if (file.open(path, platform::FileAccess::write, platform::FileSharing::none))
         throw PaneFileError::unable_to_create(path);
     const std::string& text = pane.text();
-    if (file.write(text.data(), text.size()) != 0 || file.close() != 0)
+    if (file.write(text.data(), text.size()) || file.close())
         throw PaneFileError::stream_write_error();
 }
 
@@ -88,7 +88,7 @@ std::string with_crlf_line_ends(std::string_view text)
 void load_pane_from_file(PaneText& pane, const std::string& path)
 {
     platform::File file;
-    if (file.open(path, platform::FileAccess::read, platform::FileSharing::others_read) != 0)
+    if (file.open(path, platform::FileAccess::read, platform::FileSharing::others_read))
         throw PaneFileError::unable_to_open(path);
     // Read straight into the text, growing it should the file have grown.
     std::string bytes(static_cast<std::size_t>(file.size()) + 1, '\0');
@@ -97,7 +97,7 @@ void load_pane_from_file(PaneText& pane, const std::string& path)
         if (filled == bytes.size())
             bytes.resize(bytes.size() * 2);
         std::size_t count = 0;
-        if (file.read(bytes.data() + filled, bytes.size() - filled, count) != 0)
+        if (file.read(bytes.data() + filled, bytes.size() - filled, count))
             throw PaneFileError::unable_to_open(path);
         if (count == 0)
             break;

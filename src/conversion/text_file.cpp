@@ -5,15 +5,16 @@
 #include "number_bytes.h"
 #include "number_format.h"
 #include "number_token.h"
+#include "system_error_codes.h"
 
 #include <cstring>
 
 namespace kelmora {
 namespace {
 
-[[noreturn]] void throw_system_error(platform::SystemError error)
+[[noreturn]] void throw_system_error(std::error_code error)
 {
-    throw IoError(platform::io_code_from_system_error(error));
+    throw IoError(io_code_from_system_error(error));
 }
 
 }  // namespace
@@ -53,7 +54,7 @@ void TextFile::open(platform::FileAccess access)
     if (mode_ != Mode::closed)
         close();
     if (const auto error = file_.open(path_, access, platform::FileSharing::others_read))
-        throw IoError(platform::io_code_for_path_failure(error, path_));
+        throw IoError(io_code_for_path_failure(error, path_));
     buffer_.resize(buffer_size);
     position_ = filled_ = 0;
     source_exhausted_ = false;
@@ -99,7 +100,7 @@ void TextFile::erase()
     if (platform::is_folder(path_))
         throw IoError(io_code::file_not_found);
     if (const auto error = platform::remove_file(path_))
-        throw IoError(platform::io_code_for_path_failure(error, path_));
+        throw IoError(io_code_for_path_failure(error, path_));
 }
 
 void TextFile::require_reading()

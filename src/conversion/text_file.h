@@ -7,8 +7,8 @@
 // output in a buffer and writes CR LF line ends. State errors: closing a closed
 // file 103, reading or writing a closed file 103, reading a file open for
 // writing 104, writing a file open for reading 105. System failures carry the
-// codes of platform::io_code_from_system_error; malformed numbers 106. While
-// the file is open other programs may read it but not write it.
+// codes of system_error_codes.h; malformed numbers 106. While the file is open
+// other programs may read it but not write it.
 
 #include "io_error.h"
 #include "platform/file.h"

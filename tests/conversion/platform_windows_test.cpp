@@ -8,8 +8,10 @@
 #include "platform/folders.h"
 #include "platform/replace_file.h"
 #include "platform/system_error.h"
+#include "platform/win32/windows_error.h"
 #include "sample_source.h"
 #include "scratch_folder.h"
+#include "system_error_codes.h"
 #include "text_file.h"
 
 #include "io_error_code.h"
@@ -69,33 +71,50 @@ bool folder_exists(const std::string& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-TEST(WindowsSystemErrors, MapToTheCodesOfTheTextFileRules)
+// The numbers with a portable meaning become the generic values whose codes
+// are theirs; every other number stays in the system category, for the
+// core's rule (text_file_test.cpp).
+TEST(WindowsSystemErrors, MapOnceToTheCodesOfTheTextFileRules)
 {
+    const auto windows = [](int number) { return std::error_code(number, std::system_category()); };
     const struct {
-        int error;
+        DWORD number;
+        std::error_code error;
         int code;
     } cases[] = {
-        {2, 2},      // ERROR_FILE_NOT_FOUND
-        {3, 3},      // ERROR_PATH_NOT_FOUND
-        {4, 4},      // ERROR_TOO_MANY_OPEN_FILES
-        {5, 5},      // ERROR_ACCESS_DENIED
-        {6, 6},      // ERROR_INVALID_HANDLE
-        {15, 15},    // ERROR_INVALID_DRIVE
-        {32, 5},     // ERROR_SHARING_VIOLATION
-        {112, 101},  // ERROR_DISK_FULL
-        {145, 5},    // ERROR_DIR_NOT_EMPTY
-        {183, 5},    // ERROR_ALREADY_EXISTS
-        {18, 18},    {33, 33}, {80, 80}, {123, 123},
+        {ERROR_FILE_NOT_FOUND, std::make_error_code(std::errc::no_such_file_or_directory), 2},
+        {ERROR_PATH_NOT_FOUND, std::make_error_code(std::errc::not_a_directory), 3},
+        {ERROR_TOO_MANY_OPEN_FILES, std::make_error_code(std::errc::too_many_files_open), 4},
+        {ERROR_ACCESS_DENIED, std::make_error_code(std::errc::permission_denied), 5},
+        {ERROR_INVALID_HANDLE, std::make_error_code(std::errc::bad_file_descriptor), 6},
+        {ERROR_SHARING_VIOLATION, std::make_error_code(std::errc::device_or_resource_busy), 5},
+        {ERROR_DISK_FULL, std::make_error_code(std::errc::no_space_on_device), 101},
+        {ERROR_DIR_NOT_EMPTY, std::make_error_code(std::errc::directory_not_empty), 5},
+        {ERROR_ALREADY_EXISTS, std::make_error_code(std::errc::file_exists), 5},
+        {ERROR_INVALID_DRIVE, windows(15), 15},
+        {ERROR_WRITE_PROTECT, windows(19), 150},
+        {ERROR_GEN_FAILURE, windows(31), 162},
+        {ERROR_NOT_SAME_DEVICE, windows(17), 17},
+        {ERROR_NO_MORE_FILES, windows(18), 18},
+        {ERROR_LOCK_VIOLATION, windows(33), 33},
+        {ERROR_FILE_EXISTS, windows(80), 80},
+        {ERROR_INVALID_NAME, windows(123), 123},
     };
-    for (const auto& [error, code] : cases)
-        EXPECT_EQ(code, platform::io_code_from_system_error(error)) << error;
-    // ERROR_WRITE_PROTECT (19) to ERROR_GEN_FAILURE (31), the device errors
-    for (int error = 19; error <= 31; ++error)
-        EXPECT_EQ(error + 131, platform::io_code_from_system_error(error)) << error;
-    EXPECT_EQ("Unknown Run-Time error : 150", io_error_message(platform::io_code_from_system_error(19)));
+    for (const auto& [number, error, code] : cases) {
+        EXPECT_EQ(error, platform::windows_error(number)) << number;
+        EXPECT_EQ(code, io_code_from_system_error(platform::windows_error(number))) << number;
+        // the message stays Windows' own, also for a generic value
+        const std::string text = platform::system_error_text(platform::windows_error(number));
+        EXPECT_EQ(platform::system_error_text(windows(static_cast<int>(number))), text) << number;
+        EXPECT_FALSE(text.empty() || text.ends_with(".")) << number << ": " << text;
+    }
+    EXPECT_FALSE(platform::windows_error(ERROR_SUCCESS));
+    EXPECT_EQ("Unknown Run-Time error : 150", io_error_message(io_code_from_system_error(platform::windows_error(19))));
+    // a value of the C library's own, such as errno, has the C library's words
+    EXPECT_EQ(std::generic_category().message(EDOM), platform::system_error_text(std::error_code(EDOM, std::generic_category())));
 }
 
-TEST(WindowsSystemErrors, ComeFromTheSystemWithTheirNumbers)
+TEST(WindowsSystemErrors, ComeFromTheSystemMappedOnce)
 {
     TempFolder folder;
     const std::string missing = folder.file("missing.txt");
@@ -104,11 +123,14 @@ TEST(WindowsSystemErrors, ComeFromTheSystemWithTheirNumbers)
     write_bytes(held, "kept");
 
     platform::File file;
-    EXPECT_EQ(ERROR_FILE_NOT_FOUND, file.open(missing, platform::FileAccess::read, platform::FileSharing::others_read));
-    EXPECT_EQ(ERROR_PATH_NOT_FOUND, file.open(in_missing_folder, platform::FileAccess::write, platform::FileSharing::others_read));
+    EXPECT_EQ(platform::windows_error(ERROR_FILE_NOT_FOUND),
+              file.open(missing, platform::FileAccess::read, platform::FileSharing::others_read));
+    EXPECT_EQ(platform::windows_error(ERROR_PATH_NOT_FOUND),
+              file.open(in_missing_folder, platform::FileAccess::write, platform::FileSharing::others_read));
     {
         const HeldFile other(held, GENERIC_READ, 0);
-        EXPECT_EQ(ERROR_SHARING_VIOLATION, file.open(held, platform::FileAccess::write, platform::FileSharing::others_read));
+        EXPECT_EQ(platform::windows_error(ERROR_SHARING_VIOLATION),
+                  file.open(held, platform::FileAccess::write, platform::FileSharing::others_read));
     }
 
     TextFile text(missing);
@@ -129,7 +151,8 @@ TEST(WindowsSystemErrors, AReadOnlyFileIsAccessDenied)
     write_bytes(path, "kept");
     set_read_only(path, true);
     platform::File file;
-    EXPECT_EQ(ERROR_ACCESS_DENIED, file.open(path, platform::FileAccess::write, platform::FileSharing::others_read));
+    EXPECT_EQ(platform::windows_error(ERROR_ACCESS_DENIED),
+              file.open(path, platform::FileAccess::write, platform::FileSharing::others_read));
     TextFile text(path);
     EXPECT_EQ(5, code_of([&] { text.open_for_writing(); }));
     EXPECT_EQ(5, code_of([&] { text.erase(); }));
@@ -316,7 +339,7 @@ TEST(WindowsReplaceFile, WaitsForAProgramThatHoldsTheOldFileForAMoment)
         {
             platform::FileReplacement replacement;
             ASSERT_EQ(platform::ReplaceResult::replaced, replacement.begin(path));
-            ASSERT_EQ(0, replacement.content().write("new\r\n", 5));
+            ASSERT_EQ(std::error_code(), replacement.content().write("new\r\n", 5));
             // A virus scanner reads the old file without letting it be renamed over.
             auto scanner = std::make_unique<HeldFile>(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
             std::thread release;
@@ -334,7 +357,9 @@ TEST(WindowsReplaceFile, WaitsForAProgramThatHoldsTheOldFileForAMoment)
             EXPECT_EQ("new\r\n", read_bytes(path));
         } else {
             EXPECT_EQ(platform::ReplaceResult::cannot_create, status);
-            EXPECT_TRUE(status.error == ERROR_ACCESS_DENIED || status.error == ERROR_SHARING_VIOLATION) << status.error;
+            EXPECT_TRUE(status.error == platform::windows_error(ERROR_ACCESS_DENIED)
+                        || status.error == platform::windows_error(ERROR_SHARING_VIOLATION))
+                << status.error;
         }
         EXPECT_EQ(std::vector<std::wstring>{L"список.akt"}, names_in(folder.text()));
     }
@@ -374,7 +399,7 @@ TEST(WindowsReplaceFile, NamesTheSystemsReason)
     TempFolder folder;
     const auto status = platform::replace_file(folder.file("no folder\\list.akt"), "lost");
     EXPECT_EQ(platform::ReplaceResult::cannot_create, status);
-    EXPECT_EQ(ERROR_PATH_NOT_FOUND, status.error);
+    EXPECT_EQ(platform::windows_error(ERROR_PATH_NOT_FOUND), status.error);
     EXPECT_FALSE(platform::system_error_text(status.error).empty());
     EXPECT_FALSE(platform::system_error_text(status.error).ends_with("."));
 }

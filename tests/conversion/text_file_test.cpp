@@ -3,11 +3,15 @@
 
 #include "number_format.h"
 #include "number_token.h"
+#include "system_error_codes.h"
 
 #include "io_error_code.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <system_error>
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -229,6 +233,16 @@ TEST_F(TextFileTest, ReportsSystemErrorsWithTheirCodes)
     EXPECT_EQ(io_code::access_denied, code_of([&] { file.open_for_reading(); }));
 
 #ifndef _WIN32
+    // POSIX says ENOENT for both; the folder on the way is looked up through links.
+    std::filesystem::create_directory_symlink("a folder", testing::native_path(folder.file("a link")));
+    file.assign(folder.file("a link/missing.txt"));
+    EXPECT_EQ(io_code::file_not_found, code_of([&] { file.open_for_reading(); }));
+    EXPECT_EQ(io_code::file_not_found, code_of([&] { file.erase(); }));
+    std::filesystem::create_directory_symlink("no folder", testing::native_path(folder.file("a dangling link")));
+    file.assign(folder.file("a dangling link/missing.txt"));
+    EXPECT_EQ(io_code::invalid_filename, code_of([&] { file.open_for_reading(); }));
+    EXPECT_EQ(io_code::invalid_filename, code_of([&] { file.erase(); }));
+
     // A folder's read-only attribute does not stop new files on Windows.
     if (::geteuid() != 0) {
         std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
@@ -257,27 +271,38 @@ TEST(IoErrorMessages, NameEveryCode)
     }
 }
 
-#ifndef _WIN32
-// The Windows numbers have their own table (platform_windows_test.cpp).
+// One table for both systems: errno and the Windows numbers with a portable
+// meaning arrive as generic values, every other Windows number in the system
+// category (the Windows side's mapping: platform_windows_test.cpp).
 TEST(IoErrorMessages, MapSystemErrorsToTheCodesUsersKnow)
 {
-    using platform::io_code_from_system_error;
-    EXPECT_EQ(2, io_code_from_system_error(ENOENT));
-    EXPECT_EQ(3, io_code_from_system_error(ENOTDIR));
-    EXPECT_EQ(4, io_code_from_system_error(EMFILE));
-    EXPECT_EQ(5, io_code_from_system_error(EACCES));
-    EXPECT_EQ(5, io_code_from_system_error(EROFS));
-    EXPECT_EQ(101, io_code_from_system_error(ENOSPC));
-    EXPECT_EQ(101, io_code_from_system_error(EFBIG));
-    // no system error is mistaken for one of the program's own codes
+    const auto generic = [](int value) { return std::error_code(value, std::generic_category()); };
+    const auto windows = [](int number) { return std::error_code(number, std::system_category()); };
+    const struct {
+        std::error_code error;
+        int code;
+    } cases[] = {
+        {generic(ENOENT), 2},    {generic(ENOTDIR), 3},  {generic(EMFILE), 4},   {generic(EACCES), 5},
+        {generic(EROFS), 5},     {generic(EBUSY), 5},    {generic(EEXIST), 5},   {generic(ENOTEMPTY), 5},
+        {generic(EBADF), 6},     {generic(ENOSPC), 101}, {generic(EFBIG), 101},  {generic(EIO), 162},
+        {generic(EDOM), EDOM},   // no meaning of its own: the number stays
+        {windows(2), 2},         {windows(3), 3},        {windows(15), 15},      // ERROR_INVALID_DRIVE
+        {windows(18), 18},       {windows(19), 150},     {windows(31), 162},     // the device errors
+        {windows(32), 32},       {windows(112), 112},    // only windows_error() makes them generic
+        {windows(80), 80},       {windows(123), 123},
+    };
+    for (const auto& [error, code] : cases)
+        EXPECT_EQ(code, io_code_from_system_error(error)) << error;
+    for (int number = 19; number <= 31; ++number)
+        EXPECT_EQ(number + 131, io_code_from_system_error(windows(number))) << number;
+    // no errno is mistaken for one of the program's own codes
     for (int errno_value = 1; errno_value < 200; ++errno_value) {
-        const int code = io_code_from_system_error(errno_value);
+        const int code = io_code_from_system_error(generic(errno_value));
         if (code >= 100 && code <= 106) {
             EXPECT_EQ(101, code) << errno_value;
         }
     }
 }
-#endif
 
 }  // namespace
 }  // namespace kelmora

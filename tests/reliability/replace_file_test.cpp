@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <system_error>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -66,7 +66,7 @@ TEST_P(BothKindsOfNewFile, ReplacesANewOrOldFileOrTheFileALinkPointsToAndLeavesN
     {
         platform::FileReplacement replacement;
         ASSERT_EQ(ReplaceResult::replaced, replacement.begin(path));
-        ASSERT_EQ(0, replacement.content().write("lost", 4));
+        ASSERT_EQ(std::error_code(), replacement.content().write("lost", 4));
     }
     EXPECT_EQ("third\r\n", testing::read_bytes(path));
     EXPECT_EQ((std::vector<std::string>{"link.txt", "list.txt"}), names_in(folder.path()));
@@ -160,7 +160,7 @@ TEST_P(KilledWhileWriting, LeavesTheOldFileAndNothingElse)
             ::_exit(10);
         const std::string block(1 << 20, 'x');
         for (int i = 0; i < 512; ++i) {
-            if (replacement.content().write(block.data(), block.size()) != 0)
+            if (replacement.content().write(block.data(), block.size()))
                 ::_exit(11);
             if (i == 4 && ::write(writing[1], "w", 1) != 1)
                 ::_exit(12);
@@ -212,7 +212,7 @@ TEST(ReplaceFile, WritesIntoAPipeOrADeviceAndReportsItsWriteErrors)
 
     const auto full = platform::replace_file("/dev/full", list);
     EXPECT_EQ(ReplaceResult::write_failed, full);
-    EXPECT_EQ(ENOSPC, full.error);
+    EXPECT_EQ(std::make_error_code(std::errc::no_space_on_device), full.error);
 }
 
 TEST(ReplaceFile, ReportsTheSystemsReason)
@@ -220,10 +220,10 @@ TEST(ReplaceFile, ReportsTheSystemsReason)
     testing::TempFolder folder;
     const auto into_folder = platform::replace_file(folder.text(), "lost");
     EXPECT_EQ(ReplaceResult::cannot_create, into_folder);
-    EXPECT_EQ(EISDIR, into_folder.error);
+    EXPECT_EQ(std::make_error_code(std::errc::is_a_directory), into_folder.error);
     const auto missing_folder = platform::replace_file(folder.file("missing/list.txt"), "lost");
     EXPECT_EQ(ReplaceResult::cannot_create, missing_folder);
-    EXPECT_EQ(ENOENT, missing_folder.error);
+    EXPECT_EQ(std::make_error_code(std::errc::no_such_file_or_directory), missing_folder.error);
     EXPECT_TRUE(fs::is_empty(folder.path()));
 }
 

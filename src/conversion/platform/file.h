@@ -28,30 +28,30 @@ public:
 
     // Opens an existing file for reading, or creates or empties one for
     // writing. A folder is refused as access denied (I/O code 5).
-    SystemError open(const std::string& path, FileAccess access, FileSharing sharing);
+    std::error_code open(const std::string& path, FileAccess access, FileSharing sharing);
     bool is_open() const { return handle_ != invalid_handle; }
 
     // Reads up to `size` bytes; `count` is 0 at the end of the file.
-    SystemError read(char* data, std::size_t size, std::size_t& count);
+    std::error_code read(char* data, std::size_t size, std::size_t& count);
     // Writes all the bytes. When the system takes none of them the error is
     // that of a full disk.
-    SystemError write(const char* data, std::size_t size);
+    std::error_code write(const char* data, std::size_t size);
     // Reads or writes at a position from the start, as a list's count line is
     // filled in after its rows. The position of plain reads and writes is
     // left undefined.
-    SystemError read_at(std::uint64_t offset, char* data, std::size_t size, std::size_t& count);
-    SystemError write_at(std::uint64_t offset, const char* data, std::size_t size);
+    std::error_code read_at(std::uint64_t offset, char* data, std::size_t size, std::size_t& count);
+    std::error_code write_at(std::uint64_t offset, const char* data, std::size_t size);
     // Sends what was written through to the disk.
-    SystemError flush_to_disk();
+    std::error_code flush_to_disk();
     // The file's size now, 0 when the system cannot tell.
     std::uint64_t size() const;
 
     // Creates a file without a name in `folder`, open for writing and reading
     // by this program alone; it is gone once closed, also when the program
     // ends without closing it.
-    SystemError create_nameless(const std::string& folder);
+    std::error_code create_nameless(const std::string& folder);
 
-    SystemError close();
+    std::error_code close();
     void close_quietly() noexcept;
 
     // For the platform layer's own files: takes over an open descriptor or
@@ -70,8 +70,10 @@ private:
 
 // Whether the path names a folder (a link to one is not followed).
 bool is_folder(const std::string& path);
+// Whether a folder of that name exists, also at the end of links.
+bool folder_exists(const std::string& path);
 
 // Deletes the file of that name.
-SystemError remove_file(const std::string& path);
+std::error_code remove_file(const std::string& path);
 
 }  // namespace kelmora::platform

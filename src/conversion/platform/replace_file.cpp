@@ -8,7 +8,7 @@ ReplaceStatus replace_file(const std::string& path, std::string_view bytes)
     FileReplacement replacement;
     if (const ReplaceStatus begun = replacement.begin(path); begun.result != ReplaceResult::replaced)
         return begun;
-    if (const SystemError error = replacement.content().write(bytes.data(), bytes.size()); error != 0)
+    if (const auto error = replacement.content().write(bytes.data(), bytes.size()))
         return {ReplaceResult::write_failed, error};
     return replacement.commit();
 }
@@ -17,11 +17,11 @@ ReplaceStatus FileReplacement::commit()
 {
     if (in_place_) {
         committed_ = true;
-        if (const SystemError error = content_.close(); error != 0)
+        if (const auto error = content_.close())
             return {ReplaceResult::write_failed, error};
         return {};
     }
-    if (const SystemError error = content_.flush_to_disk(); error != 0)
+    if (const auto error = content_.flush_to_disk())
         return {ReplaceResult::write_failed, error};
     return put_in_place();
 }

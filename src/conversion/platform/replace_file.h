@@ -17,10 +17,10 @@ enum class ReplaceResult {
     write_failed,   // the new content did not reach the disk (a full disk)
 };
 
-// A result with the system's reason for a failure (0 when replaced).
+// A result with the system's reason for a failure (none when replaced).
 struct ReplaceStatus {
     ReplaceResult result = ReplaceResult::replaced;
-    SystemError error = 0;
+    std::error_code error;
 
     bool operator==(ReplaceResult other) const { return result == other; }
 };

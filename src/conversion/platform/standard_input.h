@@ -21,7 +21,7 @@ public:
 
     // Waits for at least one byte and reads up to `size`; `count` is 0 at the
     // end of the input and after cancel().
-    SystemError read(char* data, std::size_t size, std::size_t& count);
+    std::error_code read(char* data, std::size_t size, std::size_t& count);
     // Ends a read waiting on another thread, and every later one, as at the
     // end of the input.
     void cancel() noexcept;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/file.h"
 
+#include "platform/posix/errno_error.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -13,7 +15,7 @@ namespace {
 // A write may take fewer bytes than asked or be interrupted; goes on until all
 // `size` bytes are written. write_some(done) writes from byte `done` on.
 template <typename WriteSome>
-SystemError write_fully(std::size_t size, WriteSome write_some)
+std::error_code write_fully(std::size_t size, WriteSome write_some)
 {
     std::size_t done = 0;
     while (done < size) {
@@ -21,18 +23,18 @@ SystemError write_fully(std::size_t size, WriteSome write_some)
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            return errno;
+            return last_errno_error();
         }
         if (written == 0)
-            return ENOSPC;
+            return errno_error(ENOSPC);
         done += static_cast<std::size_t>(written);
     }
-    return 0;
+    return {};
 }
 
 }  // namespace
 
-SystemError File::open(const std::string& path, FileAccess access, FileSharing)
+std::error_code File::open(const std::string& path, FileAccess access, FileSharing)
 {
     close_quietly();
     const int flags = access == FileAccess::read ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
@@ -41,51 +43,51 @@ SystemError File::open(const std::string& path, FileAccess access, FileSharing)
         descriptor = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
     } while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0)
-        return errno;
+        return last_errno_error();
     struct stat info {};
     if (::fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode)) {
         ::close(descriptor);
-        return EISDIR;
+        return errno_error(EISDIR);
     }
     handle_ = descriptor;
-    return 0;
+    return {};
 }
 
-SystemError File::read(char* data, std::size_t size, std::size_t& count)
+std::error_code File::read(char* data, std::size_t size, std::size_t& count)
 {
     count = 0;
     for (;;) {
         const ssize_t done = ::read(static_cast<int>(handle_), data, size);
         if (done >= 0) {
             count = static_cast<std::size_t>(done);
-            return 0;
+            return {};
         }
         if (errno != EINTR)
-            return errno;
+            return last_errno_error();
     }
 }
 
-SystemError File::write(const char* data, std::size_t size)
+std::error_code File::write(const char* data, std::size_t size)
 {
     const int descriptor = static_cast<int>(handle_);
     return write_fully(size, [&](std::size_t done) { return ::write(descriptor, data + done, size - done); });
 }
 
-SystemError File::read_at(std::uint64_t offset, char* data, std::size_t size, std::size_t& count)
+std::error_code File::read_at(std::uint64_t offset, char* data, std::size_t size, std::size_t& count)
 {
     count = 0;
     for (;;) {
         const ssize_t done = ::pread(static_cast<int>(handle_), data, size, static_cast<off_t>(offset));
         if (done >= 0) {
             count = static_cast<std::size_t>(done);
-            return 0;
+            return {};
         }
         if (errno != EINTR)
-            return errno;
+            return last_errno_error();
     }
 }
 
-SystemError File::write_at(std::uint64_t offset, const char* data, std::size_t size)
+std::error_code File::write_at(std::uint64_t offset, const char* data, std::size_t size)
 {
     const int descriptor = static_cast<int>(handle_);
     return write_fully(size, [&](std::size_t done) {
@@ -93,24 +95,24 @@ SystemError File::write_at(std::uint64_t offset, const char* data, std::size_t s
     });
 }
 
-SystemError File::create_nameless(const std::string& folder)
+std::error_code File::create_nameless(const std::string& folder)
 {
     close_quietly();
     std::string pattern = folder + "/kelmora-XXXXXX";
     const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (descriptor < 0)
-        return errno;
+        return last_errno_error();
     ::unlink(pattern.c_str());
     handle_ = descriptor;
-    return 0;
+    return {};
 }
 
-SystemError File::flush_to_disk()
+std::error_code File::flush_to_disk()
 {
     // Pipes and special files cannot be synchronised; there is nothing to send.
     if (::fsync(static_cast<int>(handle_)) != 0 && errno != EINVAL)
-        return errno;
-    return 0;
+        return last_errno_error();
+    return {};
 }
 
 std::uint64_t File::size() const
@@ -121,14 +123,14 @@ std::uint64_t File::size() const
     return static_cast<std::uint64_t>(info.st_size);
 }
 
-SystemError File::close()
+std::error_code File::close()
 {
     const int descriptor = static_cast<int>(handle_);
     handle_ = invalid_handle;
     // After EINTR the descriptor is closed all the same on Linux.
     if (::close(descriptor) != 0 && errno != EINTR)
-        return errno;
-    return 0;
+        return last_errno_error();
+    return {};
 }
 
 void File::close_quietly() noexcept
@@ -144,9 +146,15 @@ bool is_folder(const std::string& path)
     return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-SystemError remove_file(const std::string& path)
+bool folder_exists(const std::string& path)
 {
-    return ::unlink(path.c_str()) == 0 ? 0 : errno;
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::error_code remove_file(const std::string& path)
+{
+    return ::unlink(path.c_str()) == 0 ? std::error_code() : last_errno_error();
 }
 
 }  // namespace kelmora::platform

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/replace_file.h"
 
+#include "platform/posix/errno_error.h"
 #include "platform/posix/removed_on_signal.h"
 
 #include <atomic>
@@ -79,27 +80,29 @@ private:
 
 // Gives the nameless file its name. Through /proc where it is mounted, else
 // by AT_EMPTY_PATH, which needs privileges.
-SystemError link_nameless(int descriptor, const std::string& name)
+std::error_code link_nameless(int descriptor, const std::string& name)
 {
     const std::string by_proc = "/proc/self/fd/" + std::to_string(descriptor);
     if (::linkat(AT_FDCWD, by_proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
-        return 0;
+        return {};
     if (errno != ENOENT)
-        return errno;
-    return ::linkat(descriptor, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
+        return last_errno_error();
+    if (::linkat(descriptor, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) != 0)
+        return last_errno_error();
+    return {};
 }
 
 // The folder's entries reach the disk, so that the rename does too. A folder
 // this user may not read cannot be opened to be synchronised, and a file
 // system that cannot synchronise folders says EINVAL; neither is the save's fault.
-SystemError sync_folder(const std::string& folder)
+std::error_code sync_folder(const std::string& folder)
 {
     const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0)
-        return errno == EACCES ? 0 : errno;
-    SystemError error = 0;
+        return errno == EACCES ? std::error_code() : last_errno_error();
+    std::error_code error;
     if (::fsync(descriptor) != 0 && errno != EINVAL)
-        error = errno;
+        error = last_errno_error();
     ::close(descriptor);
     return error;
 }
@@ -134,7 +137,7 @@ ReplaceStatus FileReplacement::begin(const std::string& requested_path)
             descriptor = ::open(requested_path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
         } while (descriptor < 0 && errno == EINTR);
         if (descriptor < 0)
-            return {ReplaceResult::cannot_create, errno};
+            return {ReplaceResult::cannot_create, last_errno_error()};
         path_ = requested_path;
         content_.adopt(descriptor);
         in_place_ = true;
@@ -144,11 +147,11 @@ ReplaceStatus FileReplacement::begin(const std::string& requested_path)
     path_ = link_target(requested_path);
     const bool exists = ::stat(path_.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
-        return {ReplaceResult::cannot_create, EISDIR};
+        return {ReplaceResult::cannot_create, errno_error(EISDIR)};
     // Renaming would replace a file that may not be written, such as a
     // read-only one; like writing it in place, refuse.
     if (exists && ::faccessat(AT_FDCWD, path_.c_str(), W_OK, AT_EACCESS) != 0)
-        return {ReplaceResult::cannot_create, errno};
+        return {ReplaceResult::cannot_create, last_errno_error()};
     // Set-user-ID and set-group-ID are never carried over to new content.
     const mode_t mode = exists ? existing.st_mode & 0777 : mode_of_new_file();
 
@@ -156,14 +159,14 @@ ReplaceStatus FileReplacement::begin(const std::string& requested_path)
     if (!named_new_files_only) {
         descriptor = ::open(folder_of(path_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
         if (descriptor < 0 && !lacks_nameless_files(errno))
-            return {ReplaceResult::cannot_create, errno};
+            return {ReplaceResult::cannot_create, last_errno_error()};
     }
     if (descriptor < 0) {
         const SignalsHeld held;
         std::string new_path = path_ + ".XXXXXX";
         descriptor = ::mkostemp(new_path.data(), O_CLOEXEC);
         if (descriptor < 0)
-            return {ReplaceResult::cannot_create, errno};
+            return {ReplaceResult::cannot_create, last_errno_error()};
         new_path_ = std::move(new_path);
         signal_ticket_ = remove_on_signal(new_path_);
     }
@@ -184,27 +187,27 @@ ReplaceStatus FileReplacement::put_in_place()
     if (new_path_.empty()) {
         const int descriptor = static_cast<int>(content_.native_handle());
         // Where no file has the name yet, the new file takes it at once.
-        SystemError error = link_nameless(descriptor, path_);
-        if (error == EEXIST) {
+        std::error_code error = link_nameless(descriptor, path_);
+        if (error == std::errc::file_exists) {
             const SignalsHeld held;
-            for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+            for (int attempt = 0; attempt < 100 && error == std::errc::file_exists; ++attempt) {
                 new_path_ = name_beside(path_);
                 error = link_nameless(descriptor, new_path_);
             }
-            if (error == 0)
+            if (!error)
                 signal_ticket_ = remove_on_signal(new_path_);
             else
                 new_path_.clear();
         }
-        if (error != 0)
+        if (error)
             return {ReplaceResult::cannot_create, error};
     }
-    if (const SystemError error = content_.close(); error != 0)
+    if (const auto error = content_.close())
         return {ReplaceResult::write_failed, error};
     if (!new_path_.empty() && ::rename(new_path_.c_str(), path_.c_str()) != 0)
-        return {ReplaceResult::cannot_create, errno};
+        return {ReplaceResult::cannot_create, last_errno_error()};
     committed_ = true;
-    if (const SystemError error = sync_folder(folder_of(path_)); error != 0)
+    if (const auto error = sync_folder(folder_of(path_)))
         return {ReplaceResult::write_failed, error};
     return {};
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/standard_input.h"
 
+#include "platform/posix/errno_error.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -27,7 +29,7 @@ StandardInput::~StandardInput()
     }
 }
 
-SystemError StandardInput::read(char* data, std::size_t size, std::size_t& count)
+std::error_code StandardInput::read(char* data, std::size_t size, std::size_t& count)
 {
     count = 0;
     for (;;) {
@@ -37,18 +39,18 @@ SystemError StandardInput::read(char* data, std::size_t size, std::size_t& count
             if (::poll(waits, 2, -1) < 0) {
                 if (errno == EINTR)
                     continue;
-                return errno;
+                return last_errno_error();
             }
             if (waits[0].revents != 0)
-                return 0;
+                return {};
         }
         const ssize_t done = ::read(STDIN_FILENO, data, size);
         if (done >= 0) {
             count = static_cast<std::size_t>(done);
-            return 0;
+            return {};
         }
         if (errno != EINTR)
-            return errno;
+            return last_errno_error();
     }
 }
 

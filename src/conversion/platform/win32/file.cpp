@@ -3,6 +3,7 @@
 
 #include "platform/win32/random_name.h"
 #include "platform/win32/utf16.h"
+#include "platform/win32/windows_error.h"
 
 #include <windows.h>
 
@@ -21,7 +22,7 @@ HANDLE native(std::intptr_t handle)
 
 // Writes all the bytes, at `offset` and on when it is given, else where the
 // file stands.
-SystemError write_fully(HANDLE handle, const char* data, std::size_t size, std::uint64_t* offset)
+std::error_code write_fully(HANDLE handle, const char* data, std::size_t size, std::uint64_t* offset)
 {
     while (size > 0) {
         OVERLAPPED position {};
@@ -32,59 +33,59 @@ SystemError write_fully(HANDLE handle, const char* data, std::size_t size, std::
         DWORD written = 0;
         if (!::WriteFile(handle, data, static_cast<DWORD>(std::min(size, largest_transfer)), &written,
                          offset != nullptr ? &position : nullptr))
-            return static_cast<SystemError>(::GetLastError());
+            return last_windows_error();
         if (written == 0)
-            return ERROR_DISK_FULL;
+            return windows_error(ERROR_DISK_FULL);
         data += written;
         size -= written;
         if (offset != nullptr)
             *offset += written;
     }
-    return 0;
+    return {};
 }
 
 }  // namespace
 
-SystemError File::open(const std::string& path, FileAccess access, FileSharing sharing)
+std::error_code File::open(const std::string& path, FileAccess access, FileSharing sharing)
 {
     close_quietly();
     const auto wide = utf16_from_utf8(path);
     if (!wide)
-        return ERROR_INVALID_NAME;
+        return windows_error(ERROR_INVALID_NAME);
     const DWORD desired = access == FileAccess::read ? GENERIC_READ : GENERIC_WRITE;
     const DWORD share = sharing == FileSharing::others_read ? FILE_SHARE_READ : 0;
     const DWORD disposition = access == FileAccess::read ? OPEN_EXISTING : CREATE_ALWAYS;
     const HANDLE handle = ::CreateFileW(wide->c_str(), desired, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
-        return static_cast<SystemError>(::GetLastError());
+        return last_windows_error();
     BY_HANDLE_FILE_INFORMATION info {};
     if (::GetFileInformationByHandle(handle, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         ::CloseHandle(handle);
-        return ERROR_ACCESS_DENIED;
+        return windows_error(ERROR_ACCESS_DENIED);
     }
     handle_ = reinterpret_cast<std::intptr_t>(handle);
-    return 0;
+    return {};
 }
 
-SystemError File::read(char* data, std::size_t size, std::size_t& count)
+std::error_code File::read(char* data, std::size_t size, std::size_t& count)
 {
     DWORD done = 0;
     count = 0;
     if (!::ReadFile(native(handle_), data, static_cast<DWORD>(std::min(size, largest_transfer)), &done, nullptr)) {
         const DWORD error = ::GetLastError();
         // The writing end of a pipe was closed: the end of the input.
-        return error == ERROR_BROKEN_PIPE ? 0 : static_cast<SystemError>(error);
+        return error == ERROR_BROKEN_PIPE ? std::error_code() : windows_error(error);
     }
     count = done;
-    return 0;
+    return {};
 }
 
-SystemError File::write(const char* data, std::size_t size)
+std::error_code File::write(const char* data, std::size_t size)
 {
     return write_fully(native(handle_), data, size, nullptr);
 }
 
-SystemError File::read_at(std::uint64_t offset, char* data, std::size_t size, std::size_t& count)
+std::error_code File::read_at(std::uint64_t offset, char* data, std::size_t size, std::size_t& count)
 {
     OVERLAPPED position {};
     position.Offset = static_cast<DWORD>(offset);
@@ -93,26 +94,26 @@ SystemError File::read_at(std::uint64_t offset, char* data, std::size_t size, st
     count = 0;
     if (!::ReadFile(native(handle_), data, static_cast<DWORD>(std::min(size, largest_transfer)), &done, &position)) {
         const DWORD error = ::GetLastError();
-        return error == ERROR_HANDLE_EOF ? 0 : static_cast<SystemError>(error);
+        return error == ERROR_HANDLE_EOF ? std::error_code() : windows_error(error);
     }
     count = done;
-    return 0;
+    return {};
 }
 
-SystemError File::write_at(std::uint64_t offset, const char* data, std::size_t size)
+std::error_code File::write_at(std::uint64_t offset, const char* data, std::size_t size)
 {
     return write_fully(native(handle_), data, size, &offset);
 }
 
-SystemError File::create_nameless(const std::string& folder)
+std::error_code File::create_nameless(const std::string& folder)
 {
     close_quietly();
     const auto wide_folder = utf16_from_utf8(folder);
     if (!wide_folder)
-        return ERROR_INVALID_NAME;
+        return windows_error(ERROR_INVALID_NAME);
     // No temporary folder named: never the root or the current folder instead.
     if (wide_folder->empty())
-        return ERROR_PATH_NOT_FOUND;
+        return windows_error(ERROR_PATH_NOT_FOUND);
     for (int attempt = 0; attempt < random_name_attempts; ++attempt) {
         const std::wstring path = *wide_folder + L"\\kelmora-" + random_name_part();
         // Deleted by the system when its last handle closes, however the program ends.
@@ -120,17 +121,17 @@ SystemError File::create_nameless(const std::string& folder)
                                             FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (handle != INVALID_HANDLE_VALUE) {
             handle_ = reinterpret_cast<std::intptr_t>(handle);
-            return 0;
+            return {};
         }
         if (::GetLastError() != ERROR_FILE_EXISTS)
-            return static_cast<SystemError>(::GetLastError());
+            return last_windows_error();
     }
-    return ERROR_FILE_EXISTS;
+    return windows_error(ERROR_FILE_EXISTS);
 }
 
-SystemError File::flush_to_disk()
+std::error_code File::flush_to_disk()
 {
-    return ::FlushFileBuffers(native(handle_)) ? 0 : static_cast<SystemError>(::GetLastError());
+    return ::FlushFileBuffers(native(handle_)) ? std::error_code() : last_windows_error();
 }
 
 std::uint64_t File::size() const
@@ -141,11 +142,11 @@ std::uint64_t File::size() const
     return static_cast<std::uint64_t>(size.QuadPart);
 }
 
-SystemError File::close()
+std::error_code File::close()
 {
     const HANDLE handle = native(handle_);
     handle_ = invalid_handle;
-    return ::CloseHandle(handle) ? 0 : static_cast<SystemError>(::GetLastError());
+    return ::CloseHandle(handle) ? std::error_code() : last_windows_error();
 }
 
 void File::close_quietly() noexcept
@@ -165,12 +166,29 @@ bool is_folder(const std::string& path)
            && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
 }
 
-SystemError remove_file(const std::string& path)
+bool folder_exists(const std::string& path)
 {
     const auto wide = utf16_from_utf8(path);
     if (!wide)
-        return ERROR_INVALID_NAME;
-    return ::DeleteFileW(wide->c_str()) ? 0 : static_cast<SystemError>(::GetLastError());
+        return false;
+    // Opening the folder itself follows a link to its end.
+    const HANDLE folder = ::CreateFileW(wide->c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION info {};
+    const bool found = ::GetFileInformationByHandle(folder, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    ::CloseHandle(folder);
+    return found;
+}
+
+std::error_code remove_file(const std::string& path)
+{
+    const auto wide = utf16_from_utf8(path);
+    if (!wide)
+        return windows_error(ERROR_INVALID_NAME);
+    return ::DeleteFileW(wide->c_str()) ? std::error_code() : last_windows_error();
 }
 
 }  // namespace kelmora::platform

@@ -4,6 +4,7 @@
 #include "platform/file.h"
 #include "platform/win32/random_name.h"
 #include "platform/win32/utf16.h"
+#include "platform/win32/windows_error.h"
 
 #include <windows.h>
 
@@ -94,7 +95,7 @@ ReplaceStatus FileReplacement::begin(const std::string& utf8_path)
     path_ = utf8_path;
     const auto path = utf16_from_utf8(utf8_path);
     if (!path)
-        return {ReplaceResult::cannot_create, ERROR_INVALID_NAME};
+        return {ReplaceResult::cannot_create, windows_error(ERROR_INVALID_NAME)};
     // Whether the existing file may be written now: not read-only, not a
     // folder, not held open by another program. A device such as NUL or CON
     // takes the bytes itself.
@@ -109,12 +110,12 @@ ReplaceStatus FileReplacement::begin(const std::string& utf8_path)
         const DWORD attributes = ::GetFileAttributesW(path->c_str());
         attributes_ = attributes == INVALID_FILE_ATTRIBUTES ? 0 : attributes & kept_attributes;
     } else if (const DWORD error = ::GetLastError(); error != ERROR_FILE_NOT_FOUND) {
-        return {ReplaceResult::cannot_create, static_cast<SystemError>(error)};
+        return {ReplaceResult::cannot_create, windows_error(error)};
     }
     DWORD error = 0;
     const HANDLE handle = create_beside(*path, error);
     if (handle == INVALID_HANDLE_VALUE)
-        return {ReplaceResult::cannot_create, static_cast<SystemError>(error)};
+        return {ReplaceResult::cannot_create, windows_error(error)};
     content_.adopt(reinterpret_cast<std::intptr_t>(handle));
     return {};
 }
@@ -129,25 +130,25 @@ ReplaceStatus FileReplacement::put_in_place()
     }
     const auto path = utf16_from_utf8(path_);
     if (!path)
-        return {ReplaceResult::cannot_create, ERROR_INVALID_NAME};
+        return {ReplaceResult::cannot_create, windows_error(ERROR_INVALID_NAME)};
     const std::wstring target = full_path(*path);
     // The new file is kept only for the moment of each try, so that a kill
     // while the old file is held still leaves nothing behind.
     const ULONGLONG deadline = ::GetTickCount64() + rename_retry_ms;
     for (;;) {
         if (!mark_for_deletion(handle, false))
-            return {ReplaceResult::cannot_create, static_cast<SystemError>(::GetLastError())};
+            return {ReplaceResult::cannot_create, last_windows_error()};
         const DWORD error = rename_open_file(handle, target);
         if (error == 0)
             break;
         mark_for_deletion(handle, true);
         if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || ::GetTickCount64() >= deadline)
-            return {ReplaceResult::cannot_create, static_cast<SystemError>(error)};
+            return {ReplaceResult::cannot_create, windows_error(error)};
         ::Sleep(rename_pause_ms);
     }
     committed_ = true;
     ::FlushFileBuffers(handle);
-    if (const SystemError error = content_.close(); error != 0)
+    if (const auto error = content_.close())
         return {ReplaceResult::write_failed, error};
     return {};
 }

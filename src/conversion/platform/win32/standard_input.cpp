@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/standard_input.h"
 
+#include "platform/win32/windows_error.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -68,24 +70,24 @@ StandardInput::~StandardInput()
         ::CloseHandle(reinterpret_cast<HANDLE>(cancelled_[0]));
 }
 
-SystemError StandardInput::read(char* data, std::size_t size, std::size_t& count)
+std::error_code StandardInput::read(char* data, std::size_t size, std::size_t& count)
 {
     count = 0;
     const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
     const HANDLE cancelled = cancelled_[0] == -1 ? nullptr : reinterpret_cast<HANDLE>(cancelled_[0]);
     switch (wait_for(input, cancelled)) {
     case Wait::cancelled:
-    case Wait::ended: return 0;
-    case Wait::failed: return static_cast<SystemError>(::GetLastError());
+    case Wait::ended: return {};
+    case Wait::failed: return last_windows_error();
     case Wait::ready: break;
     }
     DWORD done = 0;
     if (!::ReadFile(input, data, static_cast<DWORD>(std::min(size, largest_transfer)), &done, nullptr)) {
         const DWORD error = ::GetLastError();
-        return error == ERROR_BROKEN_PIPE ? 0 : static_cast<SystemError>(error);
+        return error == ERROR_BROKEN_PIPE ? std::error_code() : windows_error(error);
     }
     count = done;
-    return 0;
+    return {};
 }
 
 void StandardInput::cancel() noexcept
