@@ -208,16 +208,19 @@ void append_mapcad_value(std::string& out, const Value& value)
 }
 
 // Room for the row's number, then Y (12.3), X (12.3) and Z (8.3), each after
-// the separator.
-void append_counted_row(std::string& out, std::string_view separator, int read_backs, const Value& y,
+// the separator. The separator's length is known when compiled, so that its
+// copies stay a few stores in this hot loop.
+template <std::size_t SeparatorSize>
+void append_counted_row(std::string& out, const char (&separator)[SeparatorSize], int read_backs, const Value& y,
                         const Value& x, const Value& z)
 {
+    constexpr std::size_t length = SeparatorSize - 1;
     out.append(count_width, ' ');
-    out += separator;
+    out.append(separator, length);
     append_fixed_value(out, y, 12, read_backs);
-    out += separator;
+    out.append(separator, length);
     append_fixed_value(out, x, 12, read_backs);
-    out += separator;
+    out.append(separator, length);
     append_fixed_value(out, z, 8, read_backs);
 }
 
