@@ -8,13 +8,17 @@ include(GNUInstallDirs)
 set(kelmora_packaging "${PROJECT_SOURCE_DIR}/packaging")
 
 # A Windows program's resources: packaging/windows/<program>.rc with the
-# version information and the manifest made from <program>.manifest.in.
+# version information and the manifest made from <program>.manifest.in. A
+# MinGW build also writes the program's link map beside it, which names every
+# library member linked in; the third-party notices are made from it.
 function(kelmora_add_windows_resources target)
   target_sources(${target} PRIVATE "${kelmora_packaging}/windows/${target}.rc")
   target_link_libraries(${target} PRIVATE kelmora::version)
   if(MSVC)
     # The manifest comes from the .rc; a second one from the linker would clash.
     target_link_options(${target} PRIVATE /MANIFEST:NO)
+  elseif(MINGW)
+    target_link_options(${target} PRIVATE "LINKER:-Map=${PROJECT_BINARY_DIR}/${target}.map")
   endif()
 endfunction()
 
