@@ -429,7 +429,9 @@ def package_parts(inventory):
                           licence_files=copyright_files, programs=set().union(*packages.values()),
                           where=f"Built into the programs from Debian 12's packages {', '.join(sorted(packages))} "
                                 f"(source package {source} {source_version})."))
-        sources.append((source, source_version, name, sorted(packages)))
+        built_using = sorted({used.strip() for p in packages
+                              for used in package_field(p, "${Built-Using}").split(",") if used.strip()})
+        sources.append((source, source_version, built_using, name, sorted(packages)))
     return parts, sources
 
 
@@ -484,8 +486,6 @@ def sources_text(args, qt_debian_version, package_sources, build_packages):
         lines.append(f"Git commit {args.commit}" + (", with changes not yet committed" if args.uncommitted else "") + ".")
     lines += [f"Source archive: {args.source_archive}, published beside this package.",
               "Licence: GPL-3.0-or-later (LICENSE.txt).", "",
-              "scripts/build-windows.sh in it builds Qt as below, then both programs,",
-              "runs their tests under wine and packs them.", "",
               RULE, f"Qt (statically linked into kelmora.exe)", RULE,
               f"Debian's source package qt6-base, version {qt_debian_version}, unpacked with",
               f"Debian's patches applied as `apt-get source qt6-base={qt_debian_version}` does.",
@@ -496,15 +496,23 @@ def sources_text(args, qt_debian_version, package_sources, build_packages):
     lines += [f"    {option} \\" for option in args.qt_option]
     lines[-1] = lines[-1][:-2]
     lines += ["  cmake --build <build>", "  cmake --install <build>", "",
-              "To build Kelmora with a changed Qt, put the changed qt6-base folder into",
-              "the source folder of the Qt cache of scripts/build-windows.sh (see its",
-              "KELMORA_QT_MINGW_CACHE) before its first run, or build Qt as above and",
-              "configure Kelmora with that Qt's bin/qt-cmake.", "",
+              "Kelmora is then configured with that Qt and built with:", "",
+              f"  <Qt folder>/bin/qt-cmake -S kelmora-{version} -B <build> -G Ninja \\"]
+    lines += [f"    {option} \\" for option in args.kelmora_option]
+    lines[-1] = lines[-1][:-2]
+    lines += ["  cmake --build <build>", ""]
+    lines += textwrap.wrap(
+        "scripts/build-windows.sh does all of this. To build with a changed Qt, put the changed "
+        "qt6-base folder into the source folder of its Qt cache (KELMORA_QT_MINGW_CACHE) before "
+        "its first run, or build that Qt as above and configure Kelmora with it.", 78)
+    lines += ["",
               RULE, "Runtime libraries and translations", RULE,
               "The programs also contain parts of these Debian 12 packages; their sources",
               "are Debian's source packages of the same names and versions:", ""]
-    for source, source_version, name, packages in package_sources:
-        lines.append(f"  {source} {source_version}: {name} ({', '.join(packages)})")
+    for source, source_version, built_using, name, packages in package_sources:
+        lines.append(f"  {source} {source_version}" + (f", built with {', '.join(built_using)}" if built_using else "") + ":")
+        lines += textwrap.wrap(f"{name} (packages {', '.join(packages)})", 78,
+                               initial_indent="    ", subsequent_indent="    ")
     lines += ["", RULE, "Build tools", RULE,
               "Built on Debian 12 (x86-64) with these packages:", ""]
     for package in build_packages:
@@ -523,6 +531,7 @@ def main():
     parser.add_argument("--qt-build", required=True)
     parser.add_argument("--qt-prefix", required=True)
     parser.add_argument("--qt-option", action="append", default=[], help="an option Qt was configured with")
+    parser.add_argument("--kelmora-option", action="append", default=[], help="an option Kelmora was configured with")
     parser.add_argument("--build-package", action="append", default=[], help="a Debian package Qt was built with")
     parser.add_argument("--commit", default="", help="Kelmora's git commit")
     parser.add_argument("--uncommitted", action="store_true", help="the work tree had changes not committed")
