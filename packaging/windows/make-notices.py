@@ -257,6 +257,12 @@ def spdx_expression(path):
     return match.group(1).strip() if match else None
 
 
+def copyright_lines(path):
+    with open(path, encoding="utf-8", errors="replace") as file:
+        head = file.read(4000)
+    return [match.group(1) for match in re.finditer(r"^\W*(Copyright .+?)\s*$", head, re.MULTILINE)]
+
+
 def debian_packages(paths):
     """The installed Debian package of each path, from dpkg's records."""
     owners = {}
@@ -290,8 +296,8 @@ class Inventory:
 
     def qt_build_object(self, installed):
         """The Qt build's object file that an installed object file is a copy of."""
-        relative = os.path.relpath(installed, os.path.join(self.qt_prefix, "lib"))
-        match = re.match(r"objects-[^/]+/([^/]+)/(.+)$", relative)
+        relative = os.path.relpath(installed, self.qt_prefix)
+        match = re.search(r"(?:^|/)objects-[^/]+/([^/]+)/(.+)$", relative)
         if not match:
             fail(f"{installed} is in the Qt folder but not one of its installed objects")
         target, inside = match.groups()
@@ -375,7 +381,7 @@ def qt_parts(inventory, attributions):
             if not covering and under(path, inventory.qt_source):
                 expression = spdx_expression(path)
                 if expression and "LGPL-3.0-only" not in expression:
-                    own_spdx.setdefault(expression, set()).add(program)
+                    own_spdx.setdefault(expression, {}).setdefault(path, set()).add(program)
     programs_with_qt = {program for program, files in inventory.qt_files.items() if files}
     if programs_with_qt:
         modules = sorted(set().union(*(inventory.qt_modules[p] for p in programs_with_qt)))
@@ -387,13 +393,18 @@ def qt_parts(inventory, attributions):
                         "which adds to the GNU General Public License version 3 in LICENSE.txt. "
                         "The static libraries of Qt's qtbase module linked in: " + ", ".join(modules) + ".")
         parts.append(qt)
-    for expression, programs in sorted(own_spdx.items()):
+    # Qt's own files under another licence than Qt's (such as its Windows
+    # entry point), with the copyright lines of their headers.
+    for expression, files in sorted(own_spdx.items()):
         ids = [name for name in re.split(r"\s+(?:OR|AND|WITH)\s+|[()]", expression)
                if name and not name.startswith("LicenseRef-")]
-        parts.append(Part(name=f"Files of Qt under {expression}", version=qt_version, licence=expression,
-                          copyright="Copyright (C) The Qt Company Ltd. and other contributors",
+        copyrights = sorted({line for path in files for line in copyright_lines(path)})
+        parts.append(Part(name=f"Qt files under {' '.join(ids)}", version=qt_version, licence=expression,
+                          copyright="\n".join(copyrights),
                           licence_files=[os.path.join(inventory.qt_source, "LICENSES", f"{name}.txt") for name in ids],
-                          programs=programs))
+                          programs=set().union(*files.values()),
+                          where="Files: " + ", ".join(sorted(os.path.relpath(path, inventory.qt_source)
+                                                             for path in files))))
     parts.extend(sorted(by_entry.values(), key=lambda part: part.name.lower()))
     return parts
 
