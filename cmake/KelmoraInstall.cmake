@@ -7,19 +7,28 @@ include(GNUInstallDirs)
 
 set(kelmora_packaging "${PROJECT_SOURCE_DIR}/packaging")
 
+# A Windows program's resources: packaging/windows/<program>.rc with the
+# version information and the manifest made from <program>.manifest.in. A
+# MinGW build also writes the program's link map beside it, which names every
+# library member linked in; the third-party notices are made from it.
+function(kelmora_add_windows_resources target)
+  target_sources(${target} PRIVATE "${kelmora_packaging}/windows/${target}.rc")
+  target_link_libraries(${target} PRIVATE kelmora::version)
+  if(MSVC)
+    # The manifest comes from the .rc; a second one from the linker would clash.
+    target_link_options(${target} PRIVATE /MANIFEST:NO)
+  elseif(MINGW)
+    target_link_options(${target} PRIVATE "LINKER:-Map=${PROJECT_BINARY_DIR}/${target}.map")
+  endif()
+endfunction()
+
 if(TARGET kelmora)
   install(TARGETS kelmora RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 
   if(WIN32)
-    # Icon, version information and the manifest (common controls 6, asInvoker).
-    target_sources(kelmora PRIVATE "${kelmora_packaging}/windows/kelmora.rc")
-    target_link_libraries(kelmora PRIVATE kelmora::version)
+    kelmora_add_windows_resources(kelmora)
     include(KelmoraQtPlugins)
     kelmora_import_qt_plugins(kelmora)
-    if(MSVC)
-      # The manifest comes from the .rc; a second one from the linker would clash.
-      target_link_options(kelmora PRIVATE /MANIFEST:NO)
-    endif()
   elseif(UNIX AND NOT APPLE)
     install(FILES "${kelmora_packaging}/linux/kelmora.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
     foreach(side IN LISTS KELMORA_ICON_SIZES)
@@ -32,6 +41,9 @@ endif()
 
 if(TARGET kelmora-convert)
   install(TARGETS kelmora-convert RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+  if(WIN32)
+    kelmora_add_windows_resources(kelmora-convert)
+  endif()
 endif()
 
 if(UNIX AND NOT APPLE)
