@@ -3,32 +3,16 @@
 
 #include "pane.h"
 #include "pane_offsets.h"
+#include "text_segment.h"
 
 #include <QAccessible>
 #include <QScrollBar>
-#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
 
 namespace {
 
-struct Segment {
-    qsizetype start = 0;
-    qsizetype end = 0;
-};
-
-// The piece of a line between the boundaries around the column.
-Segment segmentAround(const QString& line, qsizetype column, QTextBoundaryFinder::BoundaryType type)
-{
-    QTextBoundaryFinder boundaries(type, line);
-    boundaries.setPosition(column);
-    const qsizetype start = boundaries.isAtBoundary() ? column : boundaries.toPreviousBoundary();
-    boundaries.setPosition(column);
-    const qsizetype end = boundaries.toNextBoundary();
-    return {std::max<qsizetype>(start, 0), end < 0 ? line.size() : end};
-}
-
-QString answer(const QString& text, Segment segment, int* startOffset, int* endOffset)
+QString answer(const QString& text, TextSegment segment, int* startOffset, int* endOffset)
 {
     *startOffset = static_cast<int>(segment.start);
     *endOffset = static_cast<int>(segment.end);
@@ -162,7 +146,7 @@ QString PaneAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType b
     const qsizetype lineStart = view.offsets().lineStart(at.line);
     const bool hasLineEnd = at.line + 1 < view.lineCount();
     const QString line = view.lineText(at.line);
-    Segment segment{at.column, at.column};
+    TextSegment segment{at.column, at.column};
     if (boundaryType == QAccessible::LineBoundary || boundaryType == QAccessible::ParagraphBoundary)
         segment = {0, line.size() + (hasLineEnd ? 1 : 0)};
     else if (at.column == line.size())

@@ -4,17 +4,17 @@
 #include "pane.h"
 
 #include "lazy_text_mime_data.h"
+#include "text_segment.h"
 
 #include <QClipboard>
-#include <QPointer>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyleHints>
-#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QWheelEvent>
 #include <algorithm>
@@ -311,12 +311,8 @@ std::pair<Pane::Position, Pane::Position> Pane::wordAround(Position at) const
     const QString& text = layout(at.line).text();
     if (at.column >= text.size())
         return {at, at};
-    QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
-    words.setPosition(at.column);
-    const qsizetype start = words.isAtBoundary() ? at.column : words.toPreviousBoundary();
-    words.setPosition(at.column);
-    const qsizetype end = words.toNextBoundary();
-    return {Position{at.line, start}, Position{at.line, end < 0 ? text.size() : end}};
+    const TextSegment word = segmentAround(text, at.column, QTextBoundaryFinder::Word);
+    return {Position{at.line, word.start}, Position{at.line, word.end}};
 }
 
 void Pane::mouseDoubleClickEvent(QMouseEvent* event)
