@@ -121,7 +121,10 @@ int main(int argc, char** argv)
         return parsed.request->passes ? run_passes(*parsed.request, source_kind)
                                       : run_streaming(*parsed.request, source_kind);
     } catch (const IoError& error) {
-        std::string message = std::string("kelmora-convert: ") + error.what() + "\n";
+        std::string message = std::string("kelmora-convert: ") + error.what();
+        if (error.row_fault() != RowFault::none)
+            message += std::string(": ") + std::string(text_of(error.row_fault()).english);
+        message += "\n";
         if (error.source_line() != 0)
             message += "line " + std::to_string(error.source_line()) + ": "
                        + cli::echoed_line(error.source_line_text(), source_kind) + "\n";

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "filter_pass.h"
 
+#include "list_output_line.h"
 #include "number_bytes.h"
 #include "text_file.h"
 
@@ -31,12 +32,20 @@ void run_filter_pass(const PaneText& source, const std::string& scratch_path, Pa
     std::string line;
     std::string kept;
     std::size_t source_line = 0;
+    ListOutputReader list_output;
     while (!scratch.at_end()) {
         scratch.read_line(line);
         scratch.skip_line();
         ++source_line;
         if (line.empty())
             continue;
+        const LineVerdict verdict = list_output.next(line);
+        if (verdict.use == LineUse::skipped)
+            continue;
+        if (verdict.use == LineUse::refused) {
+            origins.refuse(target.text().size(), source_line, verdict.fault);
+            continue;
+        }
         const bool glued = keep_number_bytes(line, kept);
         origins.add(target.text().size(), source_line, glued);
         target.add_line(kept);

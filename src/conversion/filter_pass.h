@@ -3,6 +3,9 @@
 // The first pass of every conversion: the source pane's non-empty lines, each
 // reduced to spaces, minus signs, points and digits, become the target pane's
 // lines. The source text goes through the scratch file, which stays on disk.
+// Lines of AutoCAD's own words add no line; a line that is a point but no
+// vertex, or a second object, adds none either but is noted in the origins,
+// for the first number pass to stop there (list_output_line.h).
 //   "          в точке  X=2252858.7749  Y=580841.6513  Z=   0.0000"
 //   -> 13 spaces, "2252858.7749", 2 spaces, "580841.6513", 5 spaces, "0.0000"
 

@@ -14,6 +14,8 @@
 // a file into a pane: "Unable to create file "<name>"", "Stream write error",
 // "Unable to open file "<name>"".
 
+#include "row_fault.h"
+
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -47,16 +49,18 @@ public:
     // Where in the source a conversion stopped, for errors that a source line
     // causes (a malformed or missing number): its line number from 1, counting
     // every line of the source as it holds them, blank lines included, and the
-    // start of its text, cut to 80 characters. Line 0 for every other error.
-    // The message stays the same.
+    // start of its text, cut to 80 characters, and why the line is no
+    // vertex's row. Line 0 for every other error. The message stays the same.
     std::size_t source_line() const noexcept { return source_line_; }
     const std::string& source_line_text() const noexcept { return source_line_text_; }
-    IoError at_source_line(std::size_t line, std::string text) const;
+    RowFault row_fault() const noexcept { return row_fault_; }
+    IoError at_source_line(std::size_t line, std::string text, RowFault fault) const;
 
 private:
     int code_;
     std::size_t source_line_ = 0;
     std::string source_line_text_;
+    RowFault row_fault_ = RowFault::none;
 };
 
 // The message is the plain text the window shows. The detail, empty when

@@ -39,18 +39,11 @@ void convert_to_mapcad(const PaneText& source, PaneText& pane, ScratchFolder& fo
     });
     akt.close();
 
-    // Indent: drop the empty lines, four spaces in front. Only a source
-    // without any filtered line stops here, at its end.
+    // Indent: drop the empty lines, four spaces in front.
     read_back_pane(pane, akt, PaneAfterReadBack::cleared);
-    try {
-        run_number_pass<2>(akt, [&](const auto& ab) {
-            pane.add_line(pair_line(line, "    ", ab[0], ab[1]));
-        });
-    } catch (const IoError& error) {
-        if (error.code() != io_code::invalid_input)
-            throw;
-        throw at_source_line(error, origins.source_line_at_end(), source.text());
-    }
+    run_number_pass<2>(akt, [&](const auto& ab) {
+        pane.add_line(pair_line(line, "    ", ab[0], ab[1]));
+    });
     akt.close();
 
     // Rounding: three decimals in 12-character fields, written to Vsp.txt.

@@ -33,19 +33,24 @@ inline void read_back_pane(PaneText& pane, TextFile& scratch, PaneAfterReadBack 
 
 namespace number_pass_detail {
 
-template <std::size_t Count, typename CheckRow, typename OnCycle>
-void run_cycles(TextFile& file, CheckRow&& check_row, OnCycle&& on_cycle)
+// Returns the number of cycles.
+template <std::size_t Count, typename BeforeRow, typename CheckRow, typename OnCycle>
+std::size_t run_cycles(TextFile& file, BeforeRow&& before_row, CheckRow&& check_row, OnCycle&& on_cycle)
 {
     static_assert(Count >= 1);
     std::array<double, Count> values{};
+    std::size_t cycles = 0;
     while (!file.at_end()) {
+        before_row();
         values[0] = file.read_number(TokenSearch::across_lines);
         for (std::size_t i = 1; i < Count; ++i)
             values[i] = file.read_number(TokenSearch::same_line);
         check_row();
         file.skip_line();
         on_cycle(values);
+        ++cycles;
     }
+    return cycles;
 }
 
 }  // namespace number_pass_detail
@@ -53,31 +58,46 @@ void run_cycles(TextFile& file, CheckRow&& check_row, OnCycle&& on_cycle)
 template <std::size_t Count, typename OnCycle>
 void run_number_pass(TextFile& file, OnCycle&& on_cycle)
 {
-    number_pass_detail::run_cycles<Count>(file, [] {}, on_cycle);
+    number_pass_detail::run_cycles<Count>(file, [] {}, [] {}, on_cycle);
 }
 
 // The first number pass after the filter pass, over the filtered lines. Each
 // of its rows must be whole: the filter changed no number on its line, and
-// nothing but spaces follows its last number. An "Invalid input" names the
-// source line of the filtered line it stopped on.
+// nothing but spaces follows its last number. It stops at a line that the
+// filter refused once its next row would start there or later, or at its end;
+// and at its end when it made no row. An "Invalid input" names the source
+// line of the filtered line it stopped on, and why.
 template <std::size_t Count, typename OnCycle>
 void run_located_number_pass(TextFile& file, const FilteredLineOrigins& origins, const PaneText& source,
                              OnCycle&& on_cycle)
 {
+    const auto refused = [&] {
+        return at_source_line(IoError(io_code::invalid_input), origins.refused_line(), source.text(),
+                              origins.refused_fault());
+    };
+    std::size_t rows = 0;
     try {
-        number_pass_detail::run_cycles<Count>(
+        rows = number_pass_detail::run_cycles<Count>(
             file,
+            [&] {
+                if (origins.has_refused_line() && origins.reaches_refused_line(file.offset_of_next_token()))
+                    throw refused();
+            },
             [&] {
                 if (origins.reaches_glued_line(file.read_offset()) || !file.rest_of_line_is_blank())
                     throw IoError(io_code::invalid_input);
             },
             on_cycle);
     } catch (const IoError& error) {
-        if (error.code() != io_code::invalid_input)
+        if (error.code() != io_code::invalid_input || error.source_line() != 0)
             throw;
         const std::size_t line = origins.source_line_at(file.read_offset());
         throw at_source_line(error, line, source.text());
     }
+    if (origins.has_refused_line())
+        throw refused();
+    if (rows == 0)
+        throw IoError(io_code::invalid_input).at_source_line(0, {}, RowFault::no_vertex);
 }
 
 }  // namespace kelmora

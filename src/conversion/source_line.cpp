@@ -2,6 +2,7 @@
 #include "source_line.h"
 
 #include "line_ends.h"
+#include "line_scanner.h"
 
 #include <algorithm>
 
@@ -45,6 +46,18 @@ void FilteredLineOrigins::clear()
     source_lines_.clear();
     source_line_count_ = 0;
     first_glued_offset_ = UINT64_MAX;
+    refused_offset_ = UINT64_MAX;
+    refused_line_ = 0;
+    refused_fault_ = RowFault::none;
+}
+
+void FilteredLineOrigins::refuse(std::uint64_t offset, std::size_t source_line, RowFault fault)
+{
+    if (has_refused_line())
+        return;
+    refused_offset_ = offset;
+    refused_line_ = source_line;
+    refused_fault_ = fault;
 }
 
 void FilteredLineOrigins::add(std::uint64_t offset, std::size_t source_line, bool glued)
@@ -70,9 +83,12 @@ std::size_t FilteredLineOrigins::source_line_at_end() const
     return std::max<std::size_t>(source_line_count_, 1);
 }
 
-IoError at_source_line(const IoError& error, std::size_t line, std::string_view source)
+IoError at_source_line(const IoError& error, std::size_t line, std::string_view source, RowFault fault)
 {
-    return error.at_source_line(line, cut_to_characters(source_line(source, line), shown_line_characters));
+    const std::string_view text = source_line(source, line);
+    if (fault == RowFault::none)
+        fault = row_fault_of_line(text);
+    return error.at_source_line(line, cut_to_characters(text, shown_line_characters), fault);
 }
 
 }  // namespace kelmora

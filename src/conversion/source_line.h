@@ -49,14 +49,28 @@ public:
     // first cycle for which this holds stands on that line.
     bool reaches_glued_line(std::uint64_t offset) const { return offset >= first_glued_offset_; }
 
+    // The first source line that the filter refused; the filtered lines from
+    // `offset` on came after it. The first number pass stops there once its
+    // next row would start at or after `offset`, or at its end.
+    void refuse(std::uint64_t offset, std::size_t source_line, RowFault fault);
+    bool has_refused_line() const { return refused_line_ != 0; }
+    bool reaches_refused_line(std::uint64_t offset) const { return offset >= refused_offset_; }
+    std::size_t refused_line() const { return refused_line_; }
+    RowFault refused_fault() const { return refused_fault_; }
+
 private:
     std::vector<std::uint64_t> offsets_;
     std::vector<std::size_t> source_lines_;
     std::size_t source_line_count_ = 0;
     std::uint64_t first_glued_offset_ = UINT64_MAX;
+    std::uint64_t refused_offset_ = UINT64_MAX;
+    std::size_t refused_line_ = 0;
+    RowFault refused_fault_ = RowFault::none;
 };
 
-// The error, naming source line `line` of `source` with the start of its text.
-IoError at_source_line(const IoError& error, std::size_t line, std::string_view source);
+// The error, naming source line `line` of `source` with the start of its text
+// and `fault`, or without one the fault that the line's numbers show.
+IoError at_source_line(const IoError& error, std::size_t line, std::string_view source,
+                       RowFault fault = RowFault::none);
 
 }  // namespace kelmora

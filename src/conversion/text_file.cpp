@@ -254,6 +254,13 @@ double TextFile::read_number(TokenSearch search)
     return *value;
 }
 
+std::uint64_t TextFile::offset_of_next_token()
+{
+    require_reading();
+    skip_whitespace(TokenSearch::across_lines);
+    return read_offset();
+}
+
 bool TextFile::skip_whitespace(TokenSearch search)
 {
     const bool stop_at_line_end = search == TokenSearch::same_line;

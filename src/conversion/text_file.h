@@ -54,6 +54,9 @@ public:
     // token stands there.
     bool rest_of_line_is_blank();
     double read_number(TokenSearch search = TokenSearch::across_lines);
+    // Passes over whitespace and line ends up to the next token and returns
+    // the read offset there (the end of the file's, when none comes).
+    std::uint64_t offset_of_next_token();
     std::int32_t read_integer();
     // The count of bytes read so far from the start of the file.
     std::uint64_t read_offset() const { return read_before_buffer_ + position_; }

@@ -5,12 +5,26 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-QString errorBoxText(const QString& message)
+QString errorBoxText(const QString& message, const QString& detail)
 {
-    QString firstLine = message;
-    if (!firstLine.isEmpty() && !firstLine.endsWith(QLatin1Char('.')))
-        firstLine += QLatin1Char('.');
-    return firstLine + QLatin1String("\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.");
+    QString text = message;
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('.')))
+        text += QLatin1Char('.');
+    text += QLatin1String("\n\n");
+    if (!detail.isEmpty())
+        text += detail + QLatin1String("\n\n");
+    return text + QLatin1String("Press OK to ignore and risk data corruption.\nPress Cancel to kill the program.");
+}
+
+QString rowFaultDetail(std::size_t sourceLine, kelmora::RowFault fault)
+{
+    const std::string_view reason = kelmora::text_of(fault).russian;
+    const QString text = QString::fromUtf8(reason.data(), static_cast<qsizetype>(reason.size()));
+    if (text.isEmpty())
+        return {};
+    if (sourceLine == 0)
+        return text.left(1).toUpper() + text.mid(1);
+    return QStringLiteral("Строка %1: %2").arg(sourceLine).arg(text);
 }
 
 QString errorBoxTitle()

@@ -2,15 +2,25 @@
 #pragma once
 // The box that reports an error which ended a button handler.
 
+#include "row_fault.h"
+
 #include <QString>
 #include <memory>
 
 class QMessageBox;
 class QWidget;
 
-// The four lines of the box: the message with a full stop unless it already
-// ends with one (an empty message stays empty), an empty line and the choice.
-QString errorBoxText(const QString& message);
+#include <cstddef>
+
+// The lines of the box: the message with a full stop unless it already ends
+// with one (an empty message stays empty), an empty line, then the detail and
+// an empty line unless the detail is empty, and the choice.
+QString errorBoxText(const QString& message, const QString& detail = {});
+
+// The detail of a conversion that stopped at a source line: the line's number
+// from 1 and why, in Russian ("Строка 14: центр дуги, а не вершина. …"); only
+// the reason, from a capital, without a line.
+QString rowFaultDetail(std::size_t sourceLine, kelmora::RowFault fault);
 
 // The program file's name without folder and extension.
 QString errorBoxTitle();

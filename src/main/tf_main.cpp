@@ -53,6 +53,7 @@ void TfMain::runClickHandler(void (TfMain::*handler)())
 {
     std::optional<QString> error;
     std::size_t sourceLine = 0;
+    kelmora::RowFault fault = kelmora::RowFault::none;
     {
         const BusyCursor busy;
         try {
@@ -60,13 +61,14 @@ void TfMain::runClickHandler(void (TfMain::*handler)())
         } catch (const kelmora::IoError& failure) {
             error = QString::fromUtf8(failure.what());
             sourceLine = failure.source_line();
+            fault = failure.row_fault();
         } catch (const std::exception& failure) {
             error = QString::fromUtf8(failure.what());
         }
         showPanes();
     }
     if (error)
-        reportError(*error, sourceLine);
+        reportError(*error, sourceLine, fault);
 }
 
 void TfMain::showPanes()
@@ -75,11 +77,11 @@ void TfMain::showPanes()
         pane->showContent();
 }
 
-// A conversion that stops at a line of the source names it; once the user
-// has read the box, the source pane shows that line selected.
-void TfMain::reportError(const QString& message, std::size_t sourceLine)
+// A conversion that stops at a line of the source names it and says why;
+// once the user has read the box, the source pane shows that line selected.
+void TfMain::reportError(const QString& message, std::size_t sourceLine, kelmora::RowFault fault)
 {
-    if (!errorBox_(errorBoxTitle(), errorBoxText(message))) {
+    if (!errorBox_(errorBoxTitle(), errorBoxText(message, rowFaultDetail(sourceLine, fault)))) {
         endProgram_();
         return;
     }

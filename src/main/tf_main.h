@@ -5,6 +5,7 @@
 // shown in the error box once the panes show what the handler left.
 
 #include "list_kind.h"
+#include "row_fault.h"
 #include "save_dialog.h"
 #include "scratch_folder.h"
 
@@ -42,7 +43,8 @@ private:
 
     void runClickHandler(void (TfMain::*handler)());
     void showPanes();
-    void reportError(const QString& message, std::size_t sourceLine = 0);
+    void reportError(const QString& message, std::size_t sourceLine = 0,
+                     kelmora::RowFault fault = kelmora::RowFault::none);
     void convertInPasses(kelmora::ListKind kind, Pane& resultPane);
     void saveResult(SaveDialog& dialog, const Pane& pane);
 

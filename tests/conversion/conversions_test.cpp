@@ -190,26 +190,31 @@ TEST_F(ConversionTest, WordsAndEmptyLinesBetweenVertexLinesChangeNothing)
     EXPECT_EQ(plain.text(), with_words.text());
 }
 
-TEST_F(ConversionTest, AnEmptySourceGivesAnEmptyListOrStops)
+// No list can be saved without a vertex: an empty list would replace a good one.
+TEST_F(ConversionTest, ASourceWithoutAVertexStopsEveryList)
 {
-    for (const PaneText& source : {PaneText(""), PaneText("\r\n\r\n")}) {
-        PaneText text("old");
-        convert_to_numbered_text(source, text, folder);
-        EXPECT_EQ("       0\r\n", text.text());
-        PaneText sheet("old");
-        convert_to_spreadsheet(source, sheet, folder);
-        EXPECT_EQ("       0\r\n", sheet.text());
+    for (const PaneText& source : {PaneText(""), PaneText("\r\n\r\n"), pane_of({"Команда: _list", "Метка = 2a3"})}) {
+        SCOPED_TRACE(source.text());
+        PaneText mapcad("ПРИМЕЧАНИЕ:\r\n");
+        expect_invalid_input(convert_to_mapcad, source, mapcad);
+        EXPECT_EQ("\r\n\r\n", mapcad.text());
+        for (const Conversion& convert : {Conversion(convert_to_numbered_text), Conversion(convert_to_spreadsheet)}) {
+            PaneText pane("old");
+            try {
+                convert(source, pane, folder);
+                ADD_FAILURE() << "the conversion completed";
+            } catch (const IoError& error) {
+                EXPECT_EQ(RowFault::no_vertex, error.row_fault());
+                EXPECT_EQ(0u, error.source_line());
+            }
+            EXPECT_EQ("", pane.text());
+        }
     }
-    // The MapCad conversion finds only its two header lines in the third pass.
-    PaneText mapcad("ПРИМЕЧАНИЕ:\r\n");
-    expect_invalid_input(convert_to_mapcad, PaneText(""), mapcad);
-    EXPECT_EQ("", mapcad.text());
-    EXPECT_EQ("\r\n\r\n", read_bytes(scratch("AutoCAD.akt")));
 }
 
 TEST_F(ConversionTest, ASourceOfWordsOnlyStopsWithInvalidInput)
 {
-    const PaneText words = pane_of({"Команда: _list", "Выберите объекты:"});
+    const PaneText words = pane_of({"Итого: всего", "Конец списка"});
     PaneText mapcad("ПРИМЕЧАНИЕ:\r\n");
     expect_invalid_input(convert_to_mapcad, words, mapcad);
     EXPECT_EQ("\r\n\r\n", mapcad.text());
@@ -225,7 +230,7 @@ TEST_F(ConversionTest, ASourceOfWordsOnlyStopsWithInvalidInput)
 TEST_F(ConversionTest, ATrailingWordsLineStopsAfterTheLastVertex)
 {
     PaneText source = testing::sample_source();
-    source.add_line("Команда:");
+    source.add_line("Итого:");
     PaneText mapcad;
     expect_invalid_input(convert_to_mapcad, source, mapcad);
     EXPECT_TRUE(mapcad.text().starts_with("\r\n\r\n  580841.6513  2252858.7749\r\n"));
@@ -286,7 +291,7 @@ TEST_F(ConversionTest, AStoppedConversionLeavesNoFileOpen)
     scratch("AutoCAD.akt");  // the private folder with its lock, held open while the folder exists
     const std::size_t before = open_descriptors();
     PaneText source = testing::sample_source();
-    source.add_line("Команда:");
+    source.add_line("Итого:");
     for (const Conversion& convert : {Conversion(convert_to_mapcad), Conversion(convert_to_numbered_text),
                                       Conversion(convert_to_spreadsheet)}) {
         PaneText pane;

@@ -19,13 +19,15 @@ struct EngineOutcome {
     std::string error;  // the message, empty when the list is complete
     std::size_t line = 0;
     std::string line_text;
+    RowFault fault = RowFault::none;
 
     friend bool operator==(const EngineOutcome&, const EngineOutcome&) = default;
     friend std::ostream& operator<<(std::ostream& out, const EngineOutcome& outcome)
     {
         if (outcome.error.empty())
             return out << "list \"" << outcome.list << "\"";
-        return out << "error \"" << outcome.error << "\" at line " << outcome.line << " \"" << outcome.line_text << "\"";
+        return out << "error \"" << outcome.error << "\" at line " << outcome.line << " \"" << outcome.line_text
+                   << "\": " << text_of(outcome.fault).english;
     }
 };
 
@@ -52,6 +54,7 @@ EngineOutcome outcome_of(Convert&& convert)
         outcome.error = error.what();
         outcome.line = error.source_line();
         outcome.line_text = error.source_line_text();
+        outcome.fault = error.row_fault();
     } catch (const PaneFileError& error) {
         outcome.error = error.what();
     }

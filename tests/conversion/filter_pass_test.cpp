@@ -38,7 +38,10 @@ TEST(FilterPass, KeepsOnlySpacesMinusSignsPointsAndDigits)
     } cases[] = {
         {"empty source", PaneText(""), ""},
         {"empty lines only", PaneText("\r\n\r\n\n"), ""},
-        {"words only give an empty line", pane_of({"Команда:"}), "\r\n"},
+        {"words only give an empty line", pane_of({"Итого:"}), "\r\n"},
+        {"AutoCAD's words and headers give no line",
+         pane_of({"Команда: _list", "  LWPOLYLINE  Слой: \"0\"", "     площадь   43243.6023"}), ""},
+        {"a refused line gives no line either", pane_of({"  центр  X=1.5  Y=2  Z=0", "1 2 3"}), "1 2 3\r\n"},
         {"spaces stay", pane_of({"   "}), "   \r\n"},
         {"tab between numbers", pane_of({"X=1.5\tY=2.5"}), "1.52.5\r\n"},
         {"decimal comma", pane_of({"1,5"}), "15\r\n"},

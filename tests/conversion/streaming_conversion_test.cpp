@@ -53,6 +53,8 @@ std::vector<Source> sources()
         {"empty", ""},
         {"blank lines only", "\r\n\r\n\n\r"},
         {"words only", "Команда: _list\r\n"},
+        {"user words only", "Итого: всего\r\n"},
+        {"user words after the vertices", sample + "Итого:\r\n\r\n"},
         {"words after the vertices", sample + "Команда:\r\n\r\n"},
         {"spaces after the vertices", vertex + "   \r\n"},
         {"words between the vertices", vertex + "слой 0\r\nКоманда\r\n\r\n" + vertex},
@@ -245,8 +247,8 @@ TEST(StreamingConversion, RoundsValuesNextToHalvesAsThePassesDo)
     }
 }
 
-// The line named is the one to fix, numbered as the source holds its lines.
-// A source without any filtered line stops only the MapCad list, at its end.
+// The line named is the one to fix, numbered as the source holds its lines,
+// with the reason it is no vertex's row.
 TEST(StreamingConversion, BothEnginesNameTheLineToFix)
 {
     const std::string vertex = vertex_line("2252858.7749", "580841.6513");
@@ -255,29 +257,32 @@ TEST(StreamingConversion, BothEnginesNameTheLineToFix)
         std::string text;
         std::size_t line;
         std::string line_text;
-        bool mapcad_only;
+        RowFault fault;
     } cases[] = {
-        {"a short row after blank lines", vertex + "\r\n\r\n\r\nX=1 Y=2\r\n" + vertex + "\r\n", 4, "X=1 Y=2", false},
-        {"a malformed token", vertex + "\n" + vertex + "\nПлощадь - 12\n", 3, "Площадь - 12", false},
-        {"words after the vertices", vertex + "\r\nКоманда:\r\n\r\n\r\n", 2, "Команда:", false},
-        {"LF CR is two line ends", "1 2 3\n\r1 2\r\n", 3, "1 2", false},
+        {"a short row after blank lines", vertex + "\r\n\r\n\r\nX=1 Y=2\r\n" + vertex + "\r\n", 4, "X=1 Y=2",
+         RowFault::fewer_numbers},
+        {"a long row", vertex + "\r\n1 2 3 4\r\n", 2, "1 2 3 4", RowFault::more_numbers},
+        {"a glued number", vertex + "\r\nX=2.2529E+06 Y=1 Z=0\r\n", 2, "X=2.2529E+06 Y=1 Z=0", RowFault::glued_number},
+        {"a malformed token", vertex + "\n" + vertex + "\nПлощадь - 12\n", 3, "Площадь - 12", RowFault::fewer_numbers},
+        {"a token that is no number", vertex + "\nX=1..2 Y=3 Z=4\n", 2, "X=1..2 Y=3 Z=4", RowFault::unreadable_number},
+        {"words after the vertices", vertex + "\r\nИтого:\r\n\r\n\r\n", 2, "Итого:", RowFault::no_numbers_at_end},
+        {"LF CR is two line ends", "1 2 3\n\r1 2\r\n", 3, "1 2", RowFault::fewer_numbers},
         {"a line cut to 80 characters", "1 2 3\r\n" + repeated("слой ", 20) + "- \r\n", 2,
-         repeated("слой ", 16), false},
+         repeated("слой ", 16), RowFault::unreadable_number},
         {"stray UTF-8 bytes cut at four a character", "1 2 3\r\n" + repeated("\x80", 400) + " -\r\n", 2,
-         repeated("\x80", 320), false},
-        {"an empty source", "", 1, "", true},
-        {"blank lines only", "\r\n\r\n", 2, "", true},
+         repeated("\x80", 320), RowFault::unreadable_number},
+        {"an empty source", "", 0, "", RowFault::no_vertex},
+        {"blank lines only", "\r\n\r\n", 0, "", RowFault::no_vertex},
     };
     for (const auto& c : cases) {
         for (const ListKind kind : all_lists()) {
-            if (c.mapcad_only && is_counted(kind))
-                continue;
             SCOPED_TRACE(std::string(c.name) + ", " + name_of(kind));
             ScratchFolder folder;
             const EngineOutcome passes = testing::pass_outcome(kind, c.text, folder);
             EXPECT_EQ("Invalid input", passes.error);
             EXPECT_EQ(c.line, passes.line);
             EXPECT_EQ(c.line_text, passes.line_text);
+            EXPECT_EQ(c.fault, passes.fault);
             EXPECT_EQ(passes, testing::streaming_outcome(kind, c.text, {}));
         }
     }

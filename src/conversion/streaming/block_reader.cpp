@@ -73,6 +73,8 @@ void BlockReader::scan_long_line(Job& job)
     job.scanned_line = true;
     job.line.reset();
     job.line_start.clear();
+    job.line_shape_start.clear();
+    bool in_leading_blanks = true;
     std::string& buffer = job.input;
     for (;;) {
         const char* const begin = buffer.data();
@@ -80,6 +82,13 @@ void BlockReader::scan_long_line(Job& job)
         const char* const stop = job.line.scan(begin, end);
         const std::size_t room = kept_line_start - std::min(kept_line_start, job.line_start.size());
         job.line_start.append(begin, std::min(room, static_cast<std::size_t>(stop - begin)));
+        const char* shape_from = begin;
+        if (in_leading_blanks) {
+            shape_from = std::find_if(begin, stop, [](char c) { return !is_space_or_tab(c); });
+            in_leading_blanks = shape_from == stop;
+        }
+        const std::size_t shape_room = line_shape_window - std::min(line_shape_window, job.line_shape_start.size());
+        job.line_shape_start.append(shape_from, std::min(shape_room, static_cast<std::size_t>(stop - shape_from)));
         if (stop != end) {
             const auto line_end = static_cast<std::size_t>(stop - begin);
             if (*stop == '\r' && line_end + 1 == buffer.size() && !at_end_) {

@@ -26,9 +26,14 @@ public:
         job_.row_starts.clear();
         job_.lines = job_.rows = job_.last_filtered_line = job_.error_line = 0;
         job_.ends_without_numbers = false;
+        job_.error_fault = RowFault::none;
+        job_.header_if_vertex_before = {};
+        job_.direction_if_header_before = {};
+        job_.lines_before_next = {};
         if (job_.scanned_line) {
             job_.lines = 1;
-            take(job_.line, job_.line_start);
+            if (judge(shape_of(job_.line_shape_start), job_.line_start) == LineUse::read)
+                take(job_.line, job_.line_start);
         } else {
             convert_lines();
         }
@@ -55,15 +60,54 @@ private:
             if (next_lf < at)
                 next_lf = next(at, '\n');
             const char* const stop = std::min(next_cr, next_lf);
-            scanner_.reset();
-            scanner_.take(at, stop);
+            const std::string_view text(at, static_cast<std::size_t>(stop - at));
             ++job_.lines;
-            if (!take(scanner_, {at, static_cast<std::size_t>(stop - at)}))
-                return;
+            if (!text.empty()) {
+                const LineUse use = judge(shape_of(text), text);
+                if (use == LineUse::refused)
+                    return;
+                if (use == LineUse::read) {
+                    scanner_.reset();
+                    scanner_.take(at, stop);
+                    if (!take(scanner_, text))
+                        return;
+                }
+            }
             at = stop;
             if (at != end)
                 at += line_end_length({at, static_cast<std::size_t>(end - at)}, 0);
         }
+    }
+
+    // Whether the line is read, skipped or refused, by the lines of the job
+    // before it; notes what the lines before the job would change.
+    LineUse judge(LineShape shape, std::string_view text)
+    {
+        const LinesBefore& before = job_.lines_before_next;
+        if (shape == LineShape::object_header && !before.vertex)
+            note_first(job_.header_if_vertex_before, text);
+        if (shape == LineShape::direction && !before.header_or_vertex)
+            note_first(job_.direction_if_header_before, text);
+        const LineVerdict verdict = verdict_of(shape, before);
+        note_line(shape, job_.lines_before_next);
+        if (verdict.use == LineUse::refused)
+            stop_at(text, verdict.fault);
+        return verdict.use;
+    }
+
+    void note_first(RefusalIfBefore& refusal, std::string_view text) const
+    {
+        if (refusal.line == 0) {
+            refusal.line = job_.lines;
+            refusal.text = shown(text);
+        }
+    }
+
+    void stop_at(std::string_view text, RowFault fault)
+    {
+        job_.error_line = job_.lines;
+        job_.error_text = shown(text);
+        job_.error_fault = fault;
     }
 
     // False when the line stops the conversion.
@@ -81,8 +125,7 @@ private:
         if (is_counted(kind_))
             job_.row_starts.push_back(static_cast<std::uint32_t>(job_.output.size()));
         if (kind == LineScanner::Kind::not_a_row || !append_row(kind_, line, job_.output)) {
-            job_.error_line = job_.lines;
-            job_.error_text = shown(text);
+            stop_at(text, line.fault());
             return false;
         }
         ++job_.rows;

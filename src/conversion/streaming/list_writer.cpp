@@ -20,9 +20,26 @@ ListWriter::ListWriter(ListKind kind, ByteSink& sink) : kind_(kind), sink_(sink)
 
 void ListWriter::take(Job& job)
 {
-    if (job.error_line != 0) {
-        throw IoError(io_code::invalid_input).at_source_line(lines_ + job.error_line, std::move(job.error_text));
+    RefusalIfBefore* refused = nullptr;
+    RowFault refused_fault = RowFault::none;
+    const auto consider = [&](bool applies, RefusalIfBefore& refusal, RowFault fault) {
+        if (applies && refusal.line != 0 && (refused == nullptr || refusal.line < refused->line)) {
+            refused = &refusal;
+            refused_fault = fault;
+        }
+    };
+    consider(lines_before_.vertex, job.header_if_vertex_before, RowFault::second_object);
+    consider(lines_before_.header_or_vertex, job.direction_if_header_before, RowFault::extrusion_direction);
+    if (refused != nullptr && (job.error_line == 0 || refused->line <= job.error_line)) {
+        throw IoError(io_code::invalid_input)
+            .at_source_line(lines_ + refused->line, std::move(refused->text), refused_fault);
     }
+    if (job.error_line != 0) {
+        throw IoError(io_code::invalid_input)
+            .at_source_line(lines_ + job.error_line, std::move(job.error_text), job.error_fault);
+    }
+    lines_before_.header_or_vertex = lines_before_.header_or_vertex || job.lines_before_next.header_or_vertex;
+    lines_before_.vertex = lines_before_.vertex || job.lines_before_next.vertex;
     if (is_counted(kind_))
         number_rows(job);
     sink_.write(job.output);
@@ -38,12 +55,13 @@ void ListWriter::take(Job& job)
 StreamedList ListWriter::finish()
 {
     // A cycle starts on the filtered lines without numbers after the last
-    // row and finds no number; the MapCad list's second number pass does
-    // the same on a source without any filtered line.
-    if (ends_without_numbers_)
-        throw IoError(io_code::invalid_input).at_source_line(last_filtered_line_, last_filtered_text_);
-    if (!is_counted(kind_) && rows_ == 0)
-        throw IoError(io_code::invalid_input).at_source_line(std::max<std::uint64_t>(lines_, 1), "");
+    // row and finds no number.
+    if (ends_without_numbers_) {
+        throw IoError(io_code::invalid_input)
+            .at_source_line(last_filtered_line_, last_filtered_text_, RowFault::no_numbers_at_end);
+    }
+    if (rows_ == 0)
+        throw IoError(io_code::invalid_input).at_source_line(0, {}, RowFault::no_vertex);
     StreamedList list;
     list.vertices = rows_;
     if (is_counted(kind_))

@@ -11,7 +11,8 @@ namespace kelmora::streaming {
 class ListWriter {
 public:
     ListWriter(ListKind kind, ByteSink& sink);
-    // Throws the job's error, naming its line in the whole source.
+    // Throws the job's error, naming its line in the whole source, or the
+    // error of a line that the lines before the job refuse.
     void take(Job& job);
     StreamedList finish();
 
@@ -25,6 +26,7 @@ private:
     bool ends_without_numbers_ = false;
     std::uint64_t last_filtered_line_ = 0;
     std::string last_filtered_text_;
+    LinesBefore lines_before_;
 };
 
 }  // namespace kelmora::streaming

@@ -7,12 +7,13 @@
 
 #include "line_ends.h"
 #include "number_bytes.h"
+#include "row_fault.h"
 
 #include <array>
 #include <cstddef>
 #include <string_view>
 
-namespace kelmora::streaming {
+namespace kelmora {
 
 inline constexpr std::size_t tokens_per_row = 3;
 
@@ -33,6 +34,9 @@ public:
     void take(const char* begin, const char* end);
 
     Kind kind() const;
+    // Why the line, once it stopped a conversion, is no vertex's row: a glued
+    // number, no number, too few or too many, or else a token that is no number.
+    RowFault fault() const;
     std::string_view token(std::size_t index) const { return {tokens_[index].data(), lengths_[index]}; }
 
 private:
@@ -47,4 +51,7 @@ private:
     std::array<std::array<char, max_token_length>, tokens_per_row> tokens_{};
 };
 
-}  // namespace kelmora::streaming
+// The fault of a whole line (see LineScanner::fault).
+RowFault row_fault_of_line(std::string_view line);
+
+}  // namespace kelmora

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace kelmora::streaming {
+namespace kelmora {
 
 void LineScanner::reset()
 {
@@ -85,4 +85,24 @@ LineScanner::Kind LineScanner::kind() const
     return count_ == tokens_per_row && !glue_.glued() ? Kind::row : Kind::not_a_row;
 }
 
-}  // namespace kelmora::streaming
+RowFault LineScanner::fault() const
+{
+    if (glue_.glued())
+        return RowFault::glued_number;
+    if (count_ == 0)
+        return RowFault::no_numbers_at_end;
+    if (count_ < tokens_per_row)
+        return RowFault::fewer_numbers;
+    if (count_ > tokens_per_row)
+        return RowFault::more_numbers;
+    return RowFault::unreadable_number;
+}
+
+RowFault row_fault_of_line(std::string_view line)
+{
+    LineScanner scanner;
+    scanner.take(line.data(), line.data() + line.size());
+    return scanner.fault();
+}
+
+}  // namespace kelmora

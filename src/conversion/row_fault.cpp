@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "row_fault.h"
+
+#include <array>
+#include <cstddef>
+
+namespace kelmora {
+namespace {
+
+constexpr std::array<RowFaultText, 11> fault_texts{{
+    {"", ""},
+    {"fewer than three numbers", "меньше трёх чисел."},
+    {"more than three numbers", "больше трёх чисел."},
+    {"a number with a letter, comma or exponent inside",
+     "в числе буква, запятая или порядок. Числа должны быть записаны цифрами с точкой."},
+    {"a number that cannot be read", "число не читается."},
+    {"no numbers at the end of the text: copy up to the last vertex line",
+     "в конце текста нет чисел. Копируйте до последней строки с вершиной."},
+    {"the text holds no vertex", "в тексте нет ни одной вершины."},
+    {"an arc's centre, not a vertex (arcs are not listed)", "центр дуги, а не вершина. Дуги в списки не входят."},
+    {"a second object: LIST one polyline at a time", "вторая полилиния. Копируйте вывод одной полилинии."},
+    {"an end of a line, not a vertex of a polyline", "конец отрезка, а не вершина полилинии."},
+    {"an extrusion direction: the object does not lie in the plane of the coordinates",
+     "направление выдавливания: объект не лежит в плоскости координат."},
+}};
+
+}  // namespace
+
+RowFaultText text_of(RowFault fault)
+{
+    return fault_texts[static_cast<std::size_t>(fault)];
+}
+
+}  // namespace kelmora
