@@ -265,7 +265,7 @@ TEST_F(ConversionTest, AShortRowStopsInsteadOfLosingAVertex)
     } cases[] = {
         {"X and Y only", pane_of({"X=1 Y=2", "X=3 Y=4", "X=5 Y=6"})},
         {"X and Y only on the last line", pane_of({vertex_line("1", "2"), "X=3 Y=4"})},
-        {"a stray number", pane_of({vertex_line("1", "2"), "Площадь: 125.5", vertex_line("3", "4")})},
+        {"a stray number", pane_of({vertex_line("1", "2"), "Итого: 125.5", vertex_line("3", "4")})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

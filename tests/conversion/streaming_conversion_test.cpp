@@ -259,18 +259,18 @@ TEST(StreamingConversion, BothEnginesNameTheLineToFix)
         std::string line_text;
         RowFault fault;
     } cases[] = {
-        {"a short row after blank lines", vertex + "\r\n\r\n\r\nX=1 Y=2\r\n" + vertex + "\r\n", 4, "X=1 Y=2",
+        {"a short row after blank lines", vertex + "\r\n\r\n\r\n 1 2\r\n" + vertex + "\r\n", 4, " 1 2",
          RowFault::fewer_numbers},
         {"a long row", vertex + "\r\n1 2 3 4\r\n", 2, "1 2 3 4", RowFault::more_numbers},
-        {"a glued number", vertex + "\r\nX=2.2529E+06 Y=1 Z=0\r\n", 2, "X=2.2529E+06 Y=1 Z=0", RowFault::glued_number},
-        {"a malformed token", vertex + "\n" + vertex + "\nПлощадь - 12\n", 3, "Площадь - 12", RowFault::fewer_numbers},
-        {"a token that is no number", vertex + "\nX=1..2 Y=3 Z=4\n", 2, "X=1..2 Y=3 Z=4", RowFault::unreadable_number},
+        {"a glued number", vertex + "\r\nx=2.2529E+06 Y=1 Z=0\r\n", 2, "x=2.2529E+06 Y=1 Z=0", RowFault::glued_number},
+        {"a malformed token", vertex + "\n" + vertex + "\nИтого - 12\n", 3, "Итого - 12", RowFault::fewer_numbers},
+        {"a token that is no number", vertex + "\n1..2 3 4\n", 2, "1..2 3 4", RowFault::unreadable_number},
         {"words after the vertices", vertex + "\r\nИтого:\r\n\r\n\r\n", 2, "Итого:", RowFault::no_numbers_at_end},
         {"LF CR is two line ends", "1 2 3\n\r1 2\r\n", 3, "1 2", RowFault::fewer_numbers},
         {"a line cut to 80 characters", "1 2 3\r\n" + repeated("слой ", 20) + "- \r\n", 2,
-         repeated("слой ", 16), RowFault::unreadable_number},
+         repeated("слой ", 16), RowFault::fewer_numbers},
         {"stray UTF-8 bytes cut at four a character", "1 2 3\r\n" + repeated("\x80", 400) + " -\r\n", 2,
-         repeated("\x80", 320), RowFault::unreadable_number},
+         repeated("\x80", 320), RowFault::fewer_numbers},
         {"an empty source", "", 0, "", RowFault::no_vertex},
         {"blank lines only", "\r\n\r\n", 0, "", RowFault::no_vertex},
     };

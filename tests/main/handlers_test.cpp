@@ -24,10 +24,32 @@ void putOnClipboard(const QString& text)
     QGuiApplication::clipboard()->setText(text);
 }
 
-QString invalidInputBoxText()
+// The LIST output of an LWPOLYLINE with two vertices; `afterFirstVertex`
+// goes after the first vertex line, which is line 10.
+QString wholeListOutput(const QString& afterFirstVertex)
 {
-    return QStringLiteral("Invalid input.\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.");
+    return QStringLiteral("Команда: _list\r\n"
+                          "Выберите объекты: найдено: 1\r\n"
+                          "Выберите объекты:\r\n"
+                          "\r\n"
+                          "                  LWPOLYLINE  Слой: \"0\"\r\n"
+                          "                            Пространство: Пространство модели\r\n"
+                          "                   Метка = 2a3\r\n"
+                          "            Разомкнутая\r\n"
+                          "    Постоянная ширина    0.0000\r\n"
+                          "          в точке  X=10.0000  Y=20.0000  Z=   0.0000\r\n")
+           + afterFirstVertex
+           + QStringLiteral("Нажмите ENTER для продолжения:\r\n"
+                            "          в точке  X=30.0000  Y=40.0000  Z=   0.0000\r\n");
 }
+
+QString invalidInputBoxText(const QString& reason)
+{
+    return QStringLiteral("Invalid input.\n\n") + reason
+           + QStringLiteral("\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.");
+}
+
+const QString noVertex = QStringLiteral("В тексте нет ни одной вершины.");
 
 }  // namespace
 
@@ -174,13 +196,13 @@ private slots:
         QFETCH(bool, convertedBefore);
         if (convertedBefore)
             probe->click(button);
-        // A words-only source gives no numbers: the conversion stops on "Invalid input".
+        // A source of AutoCAD's words only holds no vertex: the conversion stops on "Invalid input".
         probe->memo(1).contentToChange().set_text(wordsOnly.toStdString());
 
         probe->click(button);
 
         QCOMPARE(probe->errorBoxes.size(), std::size_t{1});
-        QCOMPARE(probe->errorBoxes.front().text, invalidInputBoxText());
+        QCOMPARE(probe->errorBoxes.front().text, invalidInputBoxText(noVertex));
         QCOMPARE(probe->errorBoxes.front().title, QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
         QVERIFY(!probe->button(saveButton).isEnabled());
         QCOMPARE(probe->programEnds, 0);
@@ -206,21 +228,32 @@ private slots:
     {
         QTest::addColumn<int>("button");
         QTest::addColumn<QString>("broken");
-        const std::pair<const char*, const char*> breaks[] = {
-            {"lost its Z", "          в точке  X=2252858.7749  Y=580841.6513"},
-            {"scientific units", "          в точке  X=2.2529E+06  Y=5.8084E+05  Z=0.0000E+00"},
-            {"a numbered point", "12  2252858.7749  580841.6513  0.0000"},
+        QTest::addColumn<QString>("reason");
+        const struct {
+            const char* what;
+            const char* line;
+            const char* reason;
+        } breaks[] = {
+            {"lost its Z", "          в точке  X=2252858.7749  Y=580841.6513", "меньше трёх чисел."},
+            {"scientific units", "          в точке  X=2.2529E+06  Y=5.8084E+05  Z=0.0000E+00",
+             "в числе буква, запятая или порядок. Числа должны быть записаны цифрами с точкой."},
+            {"a numbered point", "12  2252858.7749  580841.6513  0.0000", "больше трёх чисел."},
+            {"an arc's centre", "             центр  X=136.6538  Y=39.0116  Z=0.0000",
+             "центр дуги, а не вершина. Дуги в списки не входят."},
+            {"a second polyline", "                  LWPOLYLINE  Слой: \"0\"",
+             "вторая полилиния. Копируйте вывод одной полилинии."},
         };
         for (const auto& [button, name] : {std::pair{3, "MapCad"}, {5, "numbered text"}, {7, "spreadsheet"},
                                            {9, "clipboard export"}})
-            for (const auto& [what, line] : breaks)
-                QTest::addRow("%s, %s", name, what) << button << QString::fromUtf8(line);
+            for (const auto& b : breaks)
+                QTest::addRow("%s, %s", name, b.what) << button << QString::fromUtf8(b.line) << QString::fromUtf8(b.reason);
     }
 
     void afterOkTheSourcePaneShowsTheLineWhereTheConversionStopped()
     {
         QFETCH(int, button);
         QFETCH(QString, broken);
+        QFETCH(QString, reason);
         // Two thousand vertex lines; line 1500 is not a whole vertex.
         const std::string vertex = "          в точке  X=2252858.7749  Y=580841.6513  Z=   0.0000";
         std::string source;
@@ -230,12 +263,42 @@ private slots:
         probe->click(button);
 
         QCOMPARE(probe->errorBoxes.size(), std::size_t{1});
-        QCOMPARE(probe->errorBoxes.front().text, invalidInputBoxText());
+        QCOMPARE(probe->errorBoxes.front().text, invalidInputBoxText(QStringLiteral("Строка 1500: ") + reason));
         QCOMPARE(probe->paneText(1), source);
         const Pane& pane = probe->memo(1);
         QCOMPARE(pane.selectedText(), broken);
         const int top = pane.verticalScrollBar()->value();
         QVERIFY(top <= 1499 && 1499 < top + pane.verticalScrollBar()->pageStep());
+    }
+
+    // What users copy: the whole LIST output of one polyline, echo, header
+    // and pause prompts included.
+    void importedListOutputGivesTheListOfItsVertexLines()
+    {
+        putOnClipboard(wholeListOutput(QString()));
+        probe->click(2);
+        probe->click(5);
+        QVERIFY(probe->errorBoxes.empty());
+        QCOMPARE(probe->paneText(3), std::string("       2\r\n"
+                                                 "       1        20.000        10.000     0.000\r\n"
+                                                 "       2        40.000        30.000     0.000\r\n"));
+        QVERIFY(probe->button(6).isEnabled());
+    }
+
+    void importedListOutputWithAnArcStopsAtTheArcsCentre()
+    {
+        const QString arc = QStringLiteral("        выпуклость   -0.2599\r\n"
+                                           "             центр  X=136.6538  Y=39.0116  Z=0.0000\r\n"
+                                           "            радиус   25.4000\r\n");
+        putOnClipboard(wholeListOutput(arc));
+        probe->click(2);
+        probe->click(5);
+        QCOMPARE(probe->errorBoxes.size(), std::size_t{1});
+        QCOMPARE(probe->errorBoxes.front().text,
+                 invalidInputBoxText(QStringLiteral("Строка 12: центр дуги, а не вершина. Дуги в списки не входят.")));
+        QCOMPARE(probe->paneText(3), std::string("1            20  10  0\r\n"));
+        QCOMPARE(probe->memo(1).selectedText(), QStringLiteral("             центр  X=136.6538  Y=39.0116  Z=0.0000"));
+        QVERIFY(!probe->button(6).isEnabled());
     }
 
     void cancelInTheBoxSelectsNothing()
@@ -309,7 +372,7 @@ private slots:
 
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
         QCOMPARE(probe->errorBoxes.size(), std::size_t{1});
-        QCOMPARE(probe->errorBoxes.front().text, invalidInputBoxText());
+        QCOMPARE(probe->errorBoxes.front().text, invalidInputBoxText(noVertex));
         QCOMPARE(probe->paneText(2), std::string("\r\n\r\n"));
         QVERIFY(!probe->button(4).isEnabled());
     }
