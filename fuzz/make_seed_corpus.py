@@ -118,12 +118,47 @@ sources = {
     "decimal_comma": "2252858,7749 ; 580841,6513 ; 0\r\n",
     "numbered_points": "12  2252858.77  580841.65  0.0\r\n",
 }
+# Whole LIST outputs: AutoCAD's words, headers, VERTEX blocks, and the points
+# that are no vertex.
+RUSSIAN_HEADER = ("Команда: _list\r\nВыберите объекты: найдено: 1\r\n\r\n"
+                  "                  LWPOLYLINE  Слой: \"0\"\r\n"
+                  "                            Пространство: Пространство модели\r\n"
+                  "                   Метка = 2a3\r\n            Замкнутая\r\n"
+                  "    Постоянная ширина    0.0000\r\nНажмите ENTER для продолжения:\r\n"
+                  "          площадь   43243.6023\r\n         периметр   887.9497\r\n")
+ENGLISH_HEADER = ("Command: _list\r\nSelect objects: 1 found\r\n\r\n"
+                  "                  LWPOLYLINE  Layer: \"0\"\r\n"
+                  "                            Space: Model space\r\n"
+                  "                   Handle = 240\r\n            Open\r\n"
+                  "            length   887.9497\r\n")
+ARC = ("        выпуклость   -0.2599\r\n             центр  X=136.6538  Y=39.0116  Z=0.0000\r\n"
+       "            радиус   25.4000\r\n    начальный угол   212\r\n     конечный угол   270\r\n")
+vertices = "".join(vertex_line(x, y) + "\r\n" for x, y in SAMPLE[:3])
+english_vertices = "".join(f"          at point  X={x}  Y={y}  Z=   0.0000\r\n    starting width    0.5000\r\n"
+                           for x, y in SAMPLE[3:6])
+vertex_blocks = "".join(f"                  VERTEX      Слой: \"0\"\r\n                   Метка = 2b{i}\r\n"
+                        f"              в точке, X=  {x}  Y=  {y}  Z=   1.5000\r\n"
+                        for i, (x, y) in enumerate(SAMPLE[:3]))
+sources.update({
+    "list_output_russian": RUSSIAN_HEADER + vertices + "Нажмите ENTER для продолжения:\r\n" + vertices,
+    "list_output_english": ENGLISH_HEADER + english_vertices + "Press ENTER to continue:\r\nCommand:\r\n",
+    "list_output_2d_polyline": "          POLYLINE    Слой: \"0\"\r\n            Разомкнутая\r\n" + vertex_blocks
+                               + "              END SEQUENCE  Слой: \"0\"\r\n             длина   60.0000\r\n",
+    "list_output_arc": RUSSIAN_HEADER + vertices + ARC + vertices,
+    "list_output_second_object": RUSSIAN_HEADER + vertices + RUSSIAN_HEADER + vertices,
+    "list_output_line": "   LINE  Layer: \"0\"\r\n  from point, X=   1.0000  Y=   2.0000  Z=   0.0000\r\n",
+    "list_output_extrusion": "  LWPOLYLINE  Слой: \"0\"\r\n  Направление выдавливания относительно ПСК:\r\n"
+                             "                   X=    0.0000  Y=    0.0000  Z=   -1.0000\r\n" + vertices,
+})
+
 for kind, prefix in [("mapcad", "0"), ("numbered", "1"), ("spreadsheet", "2"), ("clipboard", "3")]:
     for name, text in sources.items():
-        if kind in ("mapcad", "numbered") or name in ("sample", "short_row"):
+        if kind in ("mapcad", "numbered") or name in ("sample", "short_row") or name.startswith("list_output"):
             write("conversion_fuzzer", f"{kind}_{name}", prefix + text)
 
 # engine_comparison_fuzzer: the list, threads and block size in one byte; then the source.
-for name in ("scientific_units", "decimal_comma", "numbered_points"):
+for name in ("scientific_units", "decimal_comma", "numbered_points", "list_output_russian", "list_output_english",
+             "list_output_2d_polyline", "list_output_arc", "list_output_second_object", "list_output_line",
+             "list_output_extrusion"):
     write("engine_comparison_fuzzer", f"mapcad_{name}", "\x00" + sources[name])
     write("engine_comparison_fuzzer", f"spreadsheet_{name}_threads", "\x17" + SAMPLE_SOURCE + sources[name])
