@@ -2,6 +2,8 @@
 #include "list_output_line.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace kelmora {
 namespace {
@@ -77,10 +79,26 @@ std::size_t after_blanks(std::string_view text, std::size_t at)
     return at;
 }
 
+// The same, eight spaces at a step first: AutoCAD indents every line.
+std::size_t after_leading_blanks(std::string_view line)
+{
+    constexpr std::uint64_t eight_spaces = 0x2020202020202020ULL;
+    std::size_t at = 0;
+    for (std::uint64_t eight = 0; at + 8 <= line.size(); at += 8) {
+        std::memcpy(&eight, line.data() + at, 8);
+        if (eight != eight_spaces)
+            break;
+    }
+    return after_blanks(line, at);
+}
+
 // Where `words` ends if the text has them at `at`, letters in either case and
 // a space of theirs matching one or more blanks; no_match otherwise.
 std::size_t match_words(std::string_view text, std::size_t at, std::string_view words)
 {
+    // As AutoCAD prints them: one comparison instead of a character at a time.
+    if (text.substr(at).starts_with(words))
+        return at + words.size();
     for (std::size_t w = 0; w < words.size();) {
         if (words[w] == ' ') {
             if (at >= text.size() || !is_space_or_tab(text[at]))
@@ -122,15 +140,41 @@ bool is_type_char(char c)
     return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
+bool starts_with_coordinates(std::string_view text, std::size_t at)
+{
+    return at + 1 < text.size() && text[at] == coordinate_label[0] && text[at + 1] == coordinate_label[1];
+}
+
+// The label as AutoCAD prints it, compared as a constant: nearly every line
+// of a source is a vertex line.
+std::size_t after_printed_vertex_label(std::string_view text)
+{
+    constexpr std::string_view printed = vertex_labels[0];
+    static_assert(printed.size() >= 8 && printed.size() <= 16);
+    if (text.size() < printed.size())
+        return no_match;
+    // Its first and last eight bytes, which overlap.
+    const std::size_t tail = printed.size() - 8;
+    std::uint64_t have[2];
+    std::uint64_t want[2];
+    std::memcpy(&have[0], text.data(), 8);
+    std::memcpy(&have[1], text.data() + tail, 8);
+    std::memcpy(&want[0], printed.data(), 8);
+    std::memcpy(&want[1], printed.data() + tail, 8);
+    return have[0] == want[0] && have[1] == want[1] ? printed.size() : no_match;
+}
+
 bool is_vertex_line(std::string_view text)
 {
-    std::size_t at = match_any(text, 0, vertex_labels);
+    std::size_t at = after_printed_vertex_label(text);
+    if (at == no_match)
+        at = match_any(text, 0, vertex_labels);
     if (at == no_match)
         return false;
     at = after_blanks(text, at);
     if (at < text.size() && text[at] == ',')
         at = after_blanks(text, at + 1);
-    return text.substr(at).starts_with(coordinate_label);
+    return starts_with_coordinates(text, at);
 }
 
 // The header's type, or an empty view when the line is no object's header.
@@ -164,8 +208,7 @@ bool holds_coordinates(std::string_view text)
 
 LineShape shape_of(std::string_view line)
 {
-    std::string_view text = line.substr(after_blanks(line, 0));
-    text = text.substr(0, line_shape_window);
+    const std::string_view text = line.substr(after_leading_blanks(line), line_shape_window);
     if (text.empty() || !may_start_known_line[static_cast<unsigned char>(text[0])])
         return LineShape::other;
     if (is_vertex_line(text))
@@ -177,7 +220,7 @@ LineShape shape_of(std::string_view line)
         }
         return LineShape::object_header;
     }
-    if (text.starts_with(coordinate_label))
+    if (starts_with_coordinates(text, 0))
         return LineShape::direction;
     if (match_any(text, 0, arc_centre_words) != no_match && holds_coordinates(text))
         return LineShape::arc_centre;
@@ -189,39 +232,6 @@ LineShape shape_of(std::string_view line)
             return LineShape::autocad_words;
     }
     return LineShape::other;
-}
-
-LineVerdict verdict_of(LineShape shape, const LinesBefore& before)
-{
-    switch (shape) {
-    case LineShape::other:
-    case LineShape::vertex:
-        return {LineUse::read, RowFault::none};
-    case LineShape::continuing_header:
-    case LineShape::autocad_words:
-        return {LineUse::skipped, RowFault::none};
-    case LineShape::object_header:
-        if (before.vertex)
-            return {LineUse::refused, RowFault::second_object};
-        return {LineUse::skipped, RowFault::none};
-    case LineShape::arc_centre:
-        return {LineUse::refused, RowFault::arc_centre};
-    case LineShape::line_end_point:
-        return {LineUse::refused, RowFault::line_end_point};
-    case LineShape::direction:
-        if (before.header_or_vertex)
-            return {LineUse::refused, RowFault::extrusion_direction};
-        return {LineUse::read, RowFault::none};
-    }
-    return {LineUse::read, RowFault::none};
-}
-
-void note_line(LineShape shape, LinesBefore& before)
-{
-    if (shape == LineShape::vertex)
-        before.header_or_vertex = before.vertex = true;
-    else if (shape == LineShape::continuing_header || shape == LineShape::object_header)
-        before.header_or_vertex = true;
 }
 
 }  // namespace kelmora

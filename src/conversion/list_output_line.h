@@ -65,10 +65,40 @@ struct LineVerdict {
     RowFault fault = RowFault::none;
 };
 
-LineVerdict verdict_of(LineShape shape, const LinesBefore& before);
+// Inline: the streaming engine asks for every line.
+inline LineVerdict verdict_of(LineShape shape, const LinesBefore& before)
+{
+    switch (shape) {
+    case LineShape::other:
+    case LineShape::vertex:
+        return {LineUse::read, RowFault::none};
+    case LineShape::continuing_header:
+    case LineShape::autocad_words:
+        return {LineUse::skipped, RowFault::none};
+    case LineShape::object_header:
+        if (before.vertex)
+            return {LineUse::refused, RowFault::second_object};
+        return {LineUse::skipped, RowFault::none};
+    case LineShape::arc_centre:
+        return {LineUse::refused, RowFault::arc_centre};
+    case LineShape::line_end_point:
+        return {LineUse::refused, RowFault::line_end_point};
+    case LineShape::direction:
+        if (before.header_or_vertex)
+            return {LineUse::refused, RowFault::extrusion_direction};
+        return {LineUse::read, RowFault::none};
+    }
+    return {LineUse::read, RowFault::none};
+}
 
 // Adds what a line of this shape tells about the lines after it.
-void note_line(LineShape shape, LinesBefore& before);
+inline void note_line(LineShape shape, LinesBefore& before)
+{
+    if (shape == LineShape::vertex)
+        before.header_or_vertex = before.vertex = true;
+    else if (shape == LineShape::continuing_header || shape == LineShape::object_header)
+        before.header_or_vertex = true;
+}
 
 // The verdicts of a source's lines in order.
 class ListOutputReader {

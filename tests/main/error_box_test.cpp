@@ -32,6 +32,33 @@ private slots:
                                                                    "\nPress Cancel to kill the program."));
     }
 
+    // A row error says between the message and the choice which line is wrong and why.
+    void rowFaultGoesBetweenTheMessageAndTheChoice_data()
+    {
+        QTest::addColumn<qulonglong>("line");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("an arc's centre") << 14ULL << int(kelmora::RowFault::arc_centre)
+                                         << "Строка 14: центр дуги, а не вершина. Дуги в списки не входят.";
+        QTest::newRow("a second object") << 31ULL << int(kelmora::RowFault::second_object)
+                                         << "Строка 31: вторая полилиния. Копируйте вывод одной полилинии.";
+        QTest::newRow("no line: the reason alone, from a capital")
+            << 0ULL << int(kelmora::RowFault::no_vertex) << "В тексте нет ни одной вершины.";
+        QTest::newRow("no fault: no detail") << 3ULL << int(kelmora::RowFault::none) << "";
+    }
+
+    void rowFaultGoesBetweenTheMessageAndTheChoice()
+    {
+        QFETCH(qulonglong, line);
+        QFETCH(int, fault);
+        QFETCH(QString, detail);
+        const QString shown = rowFaultDetail(line, static_cast<kelmora::RowFault>(fault));
+        QCOMPARE(shown, detail);
+        const QString choice = QStringLiteral("Press OK to ignore and risk data corruption.\nPress Cancel to kill the program.");
+        QCOMPARE(errorBoxText(QStringLiteral("Invalid input"), shown),
+                 QStringLiteral("Invalid input.\n\n") + (detail.isEmpty() ? QString() : detail + "\n\n") + choice);
+    }
+
     void titleIsTheProgramFileName()
     {
         QCOMPARE(errorBoxTitle(), QStringLiteral("error_box_test"));

@@ -83,6 +83,10 @@ private:
     // before it; notes what the lines before the job would change.
     LineUse judge(LineShape shape, std::string_view text)
     {
+        if (shape == LineShape::vertex) {
+            job_.lines_before_next.header_or_vertex = job_.lines_before_next.vertex = true;
+            return LineUse::read;
+        }
         const LinesBefore& before = job_.lines_before_next;
         if (shape == LineShape::object_header && !before.vertex)
             note_first(job_.header_if_vertex_before, text);
