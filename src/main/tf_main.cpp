@@ -117,7 +117,7 @@ void TfMain::Button1Click()
 
 void TfMain::Button2Click()
 {
-    Memo1->contentToChange().set_text(clipboardTextUpToNul());
+    Memo1->contentToChange().set_text(clipboardText());
     Button4->setEnabled(false);
     Button6->setEnabled(false);
     Button8->setEnabled(false);
