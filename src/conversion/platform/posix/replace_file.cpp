@@ -2,6 +2,7 @@
 #include "platform/replace_file.h"
 
 #include "platform/posix/errno_error.h"
+#include "platform/posix/extended_attributes.h"
 #include "platform/posix/removed_on_signal.h"
 
 #include <atomic>
@@ -168,7 +169,7 @@ void use_named_new_files_only(bool named_only)
     named_new_files_only = named_only;
 }
 
-ReplaceStatus FileReplacement::begin(const std::string& requested_path)
+ReplaceStatus FileReplacement::begin(const std::string& requested_path, PipeWithoutReader without_reader)
 {
     const LinkTarget target = link_target(requested_path);
     if (target.descriptor >= 0) {
@@ -184,9 +185,11 @@ ReplaceStatus FileReplacement::begin(const std::string& requested_path)
     // A pipe or a device takes the bytes itself; its links are the system's
     // to follow.
     if (::stat(requested_path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode)) {
+        // Without a reader, opening a pipe that does not wait fails with ENXIO.
+        const int waiting = without_reader == PipeWithoutReader::refuse ? O_NONBLOCK : 0;
         int descriptor;
         do {
-            descriptor = ::open(requested_path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+            descriptor = ::open(requested_path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC | waiting);
         } while (descriptor < 0 && errno == EINTR);
         if (descriptor < 0)
             return {ReplaceResult::cannot_create, last_errno_error()};
@@ -234,6 +237,8 @@ ReplaceStatus FileReplacement::begin(const std::string& requested_path)
             (void)::fchown(descriptor, static_cast<uid_t>(-1), existing.st_gid);
     }
     ::fchmod(descriptor, mode);
+    if (exists)
+        copy_extended_attributes(path_, descriptor);
     return {};
 }
 
