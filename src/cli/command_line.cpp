@@ -13,8 +13,11 @@ const char* const usage_text =
     "  clip  the MapCad list without its two header lines, as the clipboard export gives it\n"
     "\n"
     "INPUT is read from standard input when it is missing or \"-\"; the list goes to\n"
-    "OUTPUT, or to standard output. On an error nothing is written, the message\n"
-    "goes to standard error and the exit status is 1; bad arguments give status 2.\n"
+    "OUTPUT, or to standard output when it is missing or \"-\". An OUTPUT of\n"
+    "/dev/stdout, /dev/stderr or /dev/fd/N is written through that descriptor, at\n"
+    "its offset, appending when it appends.\n"
+    "On an error nothing is written, the message goes to standard error and the\n"
+    "exit status is 1; bad arguments give status 2.\n"
     "\n"
     "  -o, --output OUTPUT  write the list to OUTPUT\n"
     "      --passes         convert in passes through scratch files, as the window does\n"
@@ -77,6 +80,8 @@ ParseResult parse_arguments(const std::vector<std::string>& arguments)
         request.input = positional[1];
     if (request.output && request.output->empty())
         return failure("the output file name is empty");
+    if (request.output == "-")
+        request.output.reset();
     return {request, {}};
 }
 

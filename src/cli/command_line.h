@@ -14,7 +14,7 @@ struct Request {
     enum class Action { convert, help, version } action = Action::convert;
     ListKind kind = ListKind::mapcad;
     std::optional<std::string> input;   // standard input when empty
-    std::optional<std::string> output;  // standard output when empty
+    std::optional<std::string> output;  // standard output when empty (also for "-")
     bool passes = false;                // convert in passes through scratch files, as the window does
 };
 

@@ -1,30 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "echoed_line.h"
 
+#include "terminal_text.h"
+
+#include <algorithm>
+
 namespace kelmora::cli {
 
-std::string echoed_line(std::string_view text, SourceKind source)
+std::string echoed_line(std::size_t line, std::string_view text, SourceKind source, std::size_t text_column)
 {
+    const std::string number = "line " + std::to_string(line);
     if (source == SourceKind::empty)
-        return "(the source is empty)";
+        return number + ": (the source is empty)";
     if (source == SourceKind::blank)
-        return "(the source has only blank lines)";
+        return number + ": (the source has only blank lines)";
+    const std::size_t blanks = std::min(text.find_first_not_of(" \t"), text.size());
+    text.remove_prefix(blanks);
     if (is_blank(text))
-        return "(blank line)";
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string shown;
-    shown.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
-            shown += "\\x";
-            shown += hex[byte >> 4];
-            shown += hex[byte & 0xF];
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
+        return number + ": (blank line)";
+    const std::size_t column = text_column + blanks;
+    const std::string place = column == 1 ? number : number + ", column " + std::to_string(column);
+    return place + ": " + terminal_text(text);
 }
 
 }  // namespace kelmora::cli

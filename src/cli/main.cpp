@@ -7,12 +7,16 @@
 #include "file_bytes.h"
 #include "kelmora_version.h"
 #include "platform/process.h"
+#include "platform/system_error.h"
 #include "streaming_conversion.h"
+#include "terminal_text.h"
 
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -23,7 +27,9 @@ std::string converted(std::string source_text, ListKind kind)
 {
     const PaneText source(std::move(source_text));
     PaneText result;
-    ScratchFolder scratch;
+    // No event loop ends this program first: the ending signals remove the
+    // folder themselves.
+    ScratchFolder scratch({}, ScratchFolder::OnEndingSignal::removed);
     entry_of(kind).convert_in_passes(source, result, scratch);
     std::string list = result.text();
     return list;
@@ -32,6 +38,7 @@ std::string converted(std::string source_text, ListKind kind)
 int run_passes(const cli::Request& request, cli::SourceKind& source_kind)
 {
     platform::keep_freed_memory_for_reuse();
+    ScratchFolder::remove_abandoned();
     std::string source = request.input ? cli::read_all(*request.input) : cli::read_all(stdin, "-");
     source_kind = cli::source_kind(source);
     const std::string list = converted(std::move(source), request.kind);
@@ -103,7 +110,8 @@ int main(int argc, char** argv)
     platform::prepare_command_line_process();
     const cli::ParseResult parsed = cli::parse_arguments(platform::command_line_arguments(argc, argv));
     if (!parsed.request) {
-        platform::write_to_standard_error("kelmora-convert: " + parsed.error + "\n\n" + cli::usage_text);
+        platform::write_to_standard_error("kelmora-convert: " + cli::terminal_text(parsed.error) + "\n\n"
+                                          + cli::usage_text);
         return 2;
     }
     switch (parsed.request->action) {
@@ -126,8 +134,7 @@ int main(int argc, char** argv)
             message += std::string(": ") + std::string(text_of(error.row_fault()).english);
         message += "\n";
         if (error.source_line() != 0)
-            message += "line " + std::to_string(error.source_line()) + ": "
-                       + cli::echoed_line(error.source_line_text(), source_kind) + "\n";
+            message += cli::echoed_line(error.source_line(), error.source_line_text(), source_kind) + "\n";
         platform::write_to_standard_error(message);
         return 1;
     } catch (const std::bad_alloc&) {
@@ -135,10 +142,18 @@ int main(int argc, char** argv)
         return 1;
     } catch (const PaneFileError& error) {
         const std::string detail = error.detail().empty() ? "" : ": " + error.detail();
-        platform::write_to_standard_error(std::string("kelmora-convert: ") + error.what() + detail + "\n");
+        platform::write_to_standard_error("kelmora-convert: " + cli::terminal_text(error.what() + detail) + "\n");
         return 1;
-    } catch (const std::exception& error) {
-        platform::write_to_standard_error(std::string("kelmora-convert: ") + error.what() + "\n");
+    } catch (const std::system_error& error) {
+        // A thread the system would not start: its reason, in its own words.
+        platform::write_to_standard_error("kelmora-convert: " + platform::system_error_text(error.code()) + "\n");
+        return 1;
+    } catch (const std::length_error&) {
+        platform::write_to_standard_error("kelmora-convert: out of memory\n");
+        return 1;
+    } catch (const std::exception&) {
+        // The library's words would mean nothing to the user.
+        platform::write_to_standard_error("kelmora-convert: internal error\n");
         return 1;
     }
 }

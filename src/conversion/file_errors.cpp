@@ -18,6 +18,11 @@ PaneFileError unable_to_create(const std::string& path, std::error_code error)
     return PaneFileError::unable_to_create(path, reason(error));
 }
 
+PaneFileError unable_to_create_in(const std::string& name, const std::string& folder, std::error_code error)
+{
+    return PaneFileError::unable_to_create(name, error ? reason(error) + " (" + folder + ")" : std::string());
+}
+
 PaneFileError stream_write_error(const std::string& file, std::error_code error)
 {
     return PaneFileError::stream_write_error(error ? reason(error) + " (" + file + ")" : std::string());

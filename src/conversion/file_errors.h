@@ -15,6 +15,9 @@ namespace kelmora {
 PaneFileError unable_to_create(const std::string& path, std::error_code error);
 // "Stream write error", detail "<reason> (<file>)".
 PaneFileError stream_write_error(const std::string& file, std::error_code error);
+// "Unable to create file "<name>"", detail "<reason> (<folder>)": a file the
+// program names itself, in a folder it was given.
+PaneFileError unable_to_create_in(const std::string& name, const std::string& folder, std::error_code error);
 // "Unable to open file "<path>"", detail "<reason>".
 PaneFileError unable_to_open(const std::string& path, std::error_code error);
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pane_text.h"
 
-#include "io_error.h"
+#include "file_errors.h"
 #include "line_ends.h"
 #include "platform/file.h"
 
@@ -60,11 +60,14 @@ void PaneText::delete_line(std::size_t index)
 void write_pane_to_file(const PaneText& pane, const std::string& path)
 {
     platform::File file;
-    if (file.open(path, platform::FileAccess::write, platform::FileSharing::none))
-        throw PaneFileError::unable_to_create(path);
+    if (const auto error = file.open(path, platform::FileAccess::write, platform::FileSharing::none))
+        throw unable_to_create(path, error);
     const std::string& text = pane.text();
-    if (file.write(text.data(), text.size()) || file.close())
-        throw PaneFileError::stream_write_error();
+    std::error_code error = file.write(text.data(), text.size());
+    if (!error)
+        error = file.close();
+    if (error)
+        throw stream_write_error(path, error);
 }
 
 std::string with_crlf_line_ends(std::string_view text)
@@ -88,8 +91,8 @@ std::string with_crlf_line_ends(std::string_view text)
 void load_pane_from_file(PaneText& pane, const std::string& path)
 {
     platform::File file;
-    if (file.open(path, platform::FileAccess::read, platform::FileSharing::others_read))
-        throw PaneFileError::unable_to_open(path);
+    if (const auto error = file.open(path, platform::FileAccess::read, platform::FileSharing::others_read))
+        throw unable_to_open(path, error);
     // Read straight into the text, growing it should the file have grown.
     std::string bytes(static_cast<std::size_t>(file.size()) + 1, '\0');
     std::size_t filled = 0;
@@ -97,8 +100,8 @@ void load_pane_from_file(PaneText& pane, const std::string& path)
         if (filled == bytes.size())
             bytes.resize(bytes.size() * 2);
         std::size_t count = 0;
-        if (file.read(bytes.data() + filled, bytes.size() - filled, count))
-            throw PaneFileError::unable_to_open(path);
+        if (const auto error = file.read(bytes.data() + filled, bytes.size() - filled, count))
+            throw unable_to_open(path, error);
         if (count == 0)
             break;
         filled += count;

@@ -5,9 +5,9 @@
 
 namespace kelmora {
 
-void save_file(const std::string& path, std::string_view bytes)
+void save_file(const std::string& path, std::string_view bytes, platform::PipeWithoutReader without_reader)
 {
-    throw_unless_replaced(platform::replace_file(path, bytes), path);
+    throw_unless_replaced(platform::replace_file(path, bytes, without_reader), path);
 }
 
 void throw_unless_replaced(const platform::ReplaceStatus& status, const std::string& path)

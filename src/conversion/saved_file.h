@@ -12,10 +12,12 @@
 namespace kelmora {
 
 // Replaces the file by the bytes once they are all on disk; a pipe or device
-// is written directly. Throws PaneFileError "Unable to create file "<path>""
-// or "Stream write error", with the system's reason as detail; the file then
-// keeps its old content.
-void save_file(const std::string& path, std::string_view bytes);
+// is written directly (see platform::replace_file for a pipe without reader).
+// Throws PaneFileError "Unable to create file "<path>"" or "Stream write
+// error", with the system's reason as detail; the file then keeps its old
+// content.
+void save_file(const std::string& path, std::string_view bytes,
+               platform::PipeWithoutReader without_reader = platform::PipeWithoutReader::wait);
 
 // The error of a replacement of `path` that failed; nothing when it was replaced.
 void throw_unless_replaced(const platform::ReplaceStatus& status, const std::string& path);

@@ -10,6 +10,7 @@
 // left behind by a killed program from one in use (remove_abandoned).
 
 #include "platform/folder_lock.h"
+#include "platform/folders.h"
 
 #include <string>
 #include <string_view>
@@ -25,16 +26,23 @@ inline constexpr std::string_view rounded_list = "Vsp.txt";
 
 class ScratchFolder {
 public:
+    // What SIGINT, SIGTERM and SIGHUP do to the folder. The window ends its
+    // event loop on them and then removes the folder as when it is closed; a
+    // program without an event loop (kelmora-convert) has them remove the
+    // folder with its files before they end it.
+    enum class OnEndingSignal { left_to_the_program, removed };
+
     // base: the folder to create the private folder in; empty for the user's
     // temporary folder ($TMPDIR or /tmp, on Windows the folder GetTempPath2W
     // or GetTempPathW names).
-    explicit ScratchFolder(std::string base = {});
+    explicit ScratchFolder(std::string base = {}, OnEndingSignal on_ending_signal = OnEndingSignal::left_to_the_program);
     ~ScratchFolder();
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
     // The path of a scratch file; creates the folder when it does not exist.
-    // Throws PaneFileError "Unable to create file "<name>"" when it cannot.
+    // Throws PaneFileError "Unable to create file "<name>"" when it cannot,
+    // with the system's reason and the base folder as its detail.
     std::string file(std::string_view name);
 
     // The folder's path, empty while it has not been created.
@@ -49,9 +57,13 @@ public:
 
 private:
     bool folder_is_ours() const;
+    void create_folder(std::string_view scratch_file);
+
     std::string base_;
+    OnEndingSignal on_ending_signal_;
     std::string folder_;
     platform::FolderLock lock_;
+    platform::FolderRemovedOnSignal removed_on_signal_;  // holds the folder only with OnEndingSignal::removed
 };
 
 }  // namespace kelmora

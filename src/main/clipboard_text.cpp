@@ -4,13 +4,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-std::string clipboardTextUpToNul()
+std::string clipboardText()
 {
-    QString text = QGuiApplication::clipboard()->text();
-    const qsizetype nul = text.indexOf(QChar(u'\0'));
-    if (nul >= 0)
-        text.truncate(nul);
-    return text.toStdString();
+    return QGuiApplication::clipboard()->text().toStdString();
 }
 
 void copyToClipboard(const std::string& text)

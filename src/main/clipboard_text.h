@@ -4,9 +4,10 @@
 
 #include <string>
 
-// The clipboard's text up to its first NUL character, as UTF-8 with the line
-// ends as copied; empty when the clipboard holds no text.
-std::string clipboardTextUpToNul();
+// The clipboard's whole text, NUL characters included, as UTF-8 with the line
+// ends as copied: the bytes kelmora-convert would read from a file of it.
+// Empty when the clipboard holds no text.
+std::string clipboardText();
 
 // Places the text on the clipboard; an empty text leaves the clipboard as it is.
 void copyToClipboard(const std::string& text);

@@ -53,19 +53,24 @@ Pane::Pane(QWidget* parent) : QAbstractScrollArea(parent)
 
 Pane::~Pane() = default;
 
+kelmora::PaneText& Pane::contentToChange()
+{
+    if (!contentChanged_)
+        noteTextBeforeChange();
+    contentChanged_ = true;
+    return content_;
+}
+
 void Pane::showContent()
 {
     if (!contentChanged_)
         return;
     contentChanged_ = false;
     ++shownTexts_;
-    std::optional<qsizetype> shownCharacters;
-    if (offsets_)
-        shownCharacters = offsets_->characterCount();
     offsets_.reset();
     lines_.index(content_.text());
     layouts_.clear();
-    announceNewContent(shownCharacters);
+    announceNewContent();
     select(Position{}, Position{});
     caretX_.reset();
     measureLongestLines();

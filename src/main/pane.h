@@ -38,11 +38,7 @@ public:
     ~Pane() override;
 
     const kelmora::PaneText& content() const { return content_; }
-    kelmora::PaneText& contentToChange()
-    {
-        contentChanged_ = true;
-        return content_;
-    }
+    kelmora::PaneText& contentToChange();
 
     // Shows content() when it was changed since the last call.
     void showContent();
@@ -139,11 +135,15 @@ private:
     qsizetype offsetOf(Position position) const;
     Position positionOf(qsizetype offset) const;
     void announceSelection(Position oldAnchor, Position oldCaret);
-    void announceNewContent(std::optional<qsizetype> oldCharacters);
+    QString wholeTextToAnnounce() const;
+    void noteTextBeforeChange();
+    void announceNewContent();
     void offerSelectionToX11();
 
     kelmora::PaneText content_;
     bool contentChanged_ = false;
+    // The text shown before a change, as a screen reader is told it went.
+    QString replacedText_;
     PaneLines lines_;
     qreal widestLine_ = 0;
     Position anchor_;

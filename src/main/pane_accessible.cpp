@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTextLayout>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -144,7 +145,7 @@ QString PaneAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType b
 
     const Pane::Position at = view.positionOf(offset);
     const qsizetype lineStart = view.offsets().lineStart(at.line);
-    const bool hasLineEnd = at.line + 1 < view.lineCount();
+    const bool hasLineEnd = view.offsets().hasLineEnd(at.line);
     const QString line = view.lineText(at.line);
     TextSegment segment{at.column, at.column};
     if (boundaryType == QAccessible::LineBoundary || boundaryType == QAccessible::ParagraphBoundary)
@@ -236,18 +237,32 @@ void Pane::announceSelection(Position oldAnchor, Position oldCaret)
     }
 }
 
-// An update event carries the old and the new text whole (the old as blanks,
-// as Qt's own text views send it); a text past this size is left out of it,
-// so that no change builds a string of a whole long text, and a reader learns
-// of the change from the caret going to the start.
-void Pane::announceNewContent(std::optional<qsizetype> oldCharacters)
+// An update event carries the old and the new text whole: a reader hears the
+// old text removed and the new inserted. A text past this size is left out of
+// it, so that no change builds a string of a whole long text, and a reader
+// learns of the change from the caret going to the start.
+constexpr qsizetype announcedSize = 1 << 20;
+
+QString Pane::wholeTextToAnnounce() const
 {
+    const qsizetype characters = offsets().characterCount();
+    return characters <= announcedSize ? textBetween(positionOf(0), positionOf(characters)) : QString();
+}
+
+// Taken before the handler changes the text, while the pane still shows it.
+void Pane::noteTextBeforeChange()
+{
+    replacedText_ = PaneAccessible::listening() ? wholeTextToAnnounce() : QString();
+}
+
+void Pane::announceNewContent()
+{
+    const QString removed = std::exchange(replacedText_, QString());
     if (!PaneAccessible::listening())
         return;
-    constexpr qsizetype announcedSize = 1 << 20;
-    const qsizetype characters = offsets().characterCount();
-    const QString removed = oldCharacters && *oldCharacters <= announcedSize ? QString(*oldCharacters, u' ') : QString();
-    const QString inserted = characters <= announcedSize ? textBetween(Position{}, documentEnd({})) : QString();
+    const QString inserted = wholeTextToAnnounce();
+    if (removed.isEmpty() && inserted.isEmpty())
+        return;
     QAccessibleTextUpdateEvent event(this, 0, removed, inserted);
     PaneAccessible::tell(event);
 }

@@ -13,7 +13,8 @@ qsizetype utf16Length(std::string_view utf8)
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).size();
 }
 
-PaneOffsets::PaneOffsets(const PaneLines& lines, const std::string& text) : lines_(lines), text_(text)
+PaneOffsets::PaneOffsets(const PaneLines& lines, const std::string& text)
+    : lines_(lines), text_(text), onlyLineEnds_(text.find_first_not_of("\r\n") == std::string::npos)
 {
     steps_.reserve(lines.count() / linesPerStep + 1);
     for (std::size_t line = 0; line < lines.count(); ++line) {
@@ -23,10 +24,14 @@ PaneOffsets::PaneOffsets(const PaneLines& lines, const std::string& text) : line
     }
 }
 
+bool PaneOffsets::hasLineEnd(std::size_t line) const
+{
+    return !onlyLineEnds_ && line + 1 < lines_.count();
+}
+
 qsizetype PaneOffsets::lengthWithEnd(std::size_t line) const
 {
-    const bool last = line + 1 >= lines_.count();
-    return utf16Length(lines_.line(text_, line)) + (last ? 0 : 1);
+    return utf16Length(lines_.line(text_, line)) + (hasLineEnd(line) ? 1 : 0);
 }
 
 qsizetype PaneOffsets::lineStart(std::size_t line) const
@@ -41,6 +46,8 @@ qsizetype PaneOffsets::lineStart(std::size_t line) const
 
 std::size_t PaneOffsets::lineAt(qsizetype offset) const
 {
+    if (characters_ == 0)
+        return 0;
     const auto step = std::upper_bound(steps_.begin(), steps_.end(), offset) - steps_.begin();
     std::size_t line = static_cast<std::size_t>(std::max<std::ptrdiff_t>(step - 1, 0)) * linesPerStep;
     qsizetype start = steps_[line / linesPerStep];

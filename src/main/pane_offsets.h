@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Offsets into a pane's text as Qt sees it: its lines in UTF-16 with "\n" for
-// every line end. The offset of every 64th line start is kept, so that a
-// million lines cost a small table, and any line is reached in a few steps.
+// every line end. A text of line ends alone shows nothing and has no
+// characters: an empty pane reads as empty. The offset of every 64th line
+// start is kept, so that a million lines cost a small table, and any line is
+// reached in a few steps.
 
 #include "pane_lines.h"
 
@@ -23,6 +25,8 @@ public:
     qsizetype lineStart(std::size_t line) const;
     // The line holding the offset; its line end belongs to it.
     std::size_t lineAt(qsizetype offset) const;
+    // Whether a "\n" follows the line.
+    bool hasLineEnd(std::size_t line) const;
 
 private:
     static constexpr std::size_t linesPerStep = 64;
@@ -30,6 +34,7 @@ private:
 
     const PaneLines& lines_;
     const std::string& text_;  // the pane's, read as its lines are
+    bool onlyLineEnds_;
     std::vector<qsizetype> steps_;
     qsizetype characters_ = 0;
 };

@@ -14,5 +14,6 @@ void saveResultFile(const kelmora::PaneText& pane, const QString& path)
 #else
     const std::string name = QFile::encodeName(path).toStdString();
 #endif
-    kelmora::save_file(name, pane.text());
+    // The window must never hang in a pipe that no program reads.
+    kelmora::save_file(name, pane.text(), kelmora::platform::PipeWithoutReader::refuse);
 }

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <cstdlib>
 #include <exception>
+#include <new>
 #include <optional>
 
 TfMain::TfMain(QWidget* parent) : QWidget(parent)
@@ -62,6 +63,8 @@ void TfMain::runClickHandler(void (TfMain::*handler)())
             error = QString::fromUtf8(failure.what());
             sourceLine = failure.source_line();
             fault = failure.row_fault();
+        } catch (const std::bad_alloc&) {
+            error = QStringLiteral("Out of memory");
         } catch (const std::exception& failure) {
             error = QString::fromUtf8(failure.what());
         }
@@ -114,7 +117,7 @@ void TfMain::Button1Click()
 
 void TfMain::Button2Click()
 {
-    Memo1->contentToChange().set_text(clipboardTextUpToNul());
+    Memo1->contentToChange().set_text(clipboardText());
     Button4->setEnabled(false);
     Button6->setEnabled(false);
     Button8->setEnabled(false);

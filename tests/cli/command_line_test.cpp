@@ -19,6 +19,7 @@ TEST(CommandLine, ReadsTheKindInputAndOutput)
         {{"csv", "in.txt", "-o", "out.csv"}, ListKind::spreadsheet, "in.txt", "out.csv"},
         {{"-o", "out.txt", "clip", "-"}, ListKind::clipboard, std::nullopt, "out.txt"},
         {{"--output", "o", "akt", "--", "-in"}, ListKind::mapcad, "-in", "o"},
+        {{"akt", "-o", "-"}, ListKind::mapcad, std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
         const ParseResult parsed = parse_arguments(c.arguments);

@@ -180,7 +180,7 @@ TEST_F(ConvertCommand, EchoesTheFailingLineWithItsControlBytesEscaped)
         std::string echo;  // what follows "kelmora-convert: Invalid input\n"
     } cases[] = {
         {"a terminal's title sequence", "X=1 \x1b]0;owned\x07\r\n", "line 1: X=1 \\x1B]0;owned\\x07\n"},
-        {"delete and a tab", "1 2 3\r\nX=\x7f\tY=\x01\r\n", "line 2: X=\\x7F\tY=\\x01\n"},
+        {"delete and a tab", "1 2 3\r\nX=\x7f\tY=\x01\r\n", "line 2: X=\\x7F\\x09Y=\\x01\n"},
         {"an empty source", "", "line 1: (the source is empty)\n"},
         {"spaces and tabs only", "   \r\n\t\r\n", "line 2: (the source has only blank lines)\n"},
         {"a blank line after a row", "1 2 3\r\n  \r\n", "line 2: (blank line)\n"},

@@ -101,6 +101,10 @@ TEST_F(ConvertOnWindows, WritesTheWorkedExamplesThroughFilesAndPipes)
         outcome = run({c.kind, "-", "-o", output}, testing::sample_source().text());
         EXPECT_EQ(0, outcome.status) << outcome.err;
         EXPECT_EQ(c.list, read_bytes(output));
+
+        outcome = run({c.kind, sample, "-o", "-"});
+        EXPECT_EQ(0, outcome.status) << outcome.err;
+        EXPECT_EQ(c.list, outcome.out);
     }
 }
 

@@ -47,9 +47,18 @@ PipedProgram::PipedProgram(const std::string& program, const std::vector<std::st
     ::posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
     ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawnattr_t attributes;
+    ::posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (const int ending : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&defaults, ending);
+    ::posix_spawnattr_setsigdefault(&attributes, &defaults);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t child = -1;
-    if (::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0)
+    if (::posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), envp.data()) == 0)
         child_ = child;
+    ::posix_spawnattr_destroy(&attributes);
     ::posix_spawn_file_actions_destroy(&actions);
     ::close(ends[0]);
 }
@@ -81,6 +90,18 @@ void PipedProgram::close_input()
     input_ = -1;
 }
 
+void PipedProgram::send(int signal)
+{
+    if (child_ > 0)
+        ::kill(child_, signal);
+}
+
+bool PipedProgram::has_ended() const
+{
+    siginfo_t info {};
+    return child_ <= 0 || (::waitid(P_PID, static_cast<id_t>(child_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0);
+}
+
 PipedOutcome PipedProgram::wait()
 {
     std::mutex mutex;
@@ -102,7 +123,8 @@ PipedOutcome PipedProgram::wait()
     child_ = -1;
     if (waited < 0)
         return {};
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_bytes(out_file_), read_bytes(err_file_)};
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, WIFSIGNALED(raw) ? WTERMSIG(raw) : 0, read_bytes(out_file_),
+            read_bytes(err_file_)};
 }
 
 }  // namespace kelmora::testing

@@ -12,13 +12,16 @@ namespace kelmora::testing {
 
 struct PipedOutcome {
     int status = -1;  // -1 when it was killed by a signal
+    int signal = 0;   // the signal that ended it
     std::string out;
     std::string err;
 };
 
 class PipedProgram {
 public:
-    // Runs `program` with TMPDIR set; its output and errors go to the files named.
+    // Runs `program` with TMPDIR set; its output and errors go to the files
+    // named. SIGINT, SIGTERM and SIGHUP reach it with their default action, as
+    // from an interactive shell, even where the tests run with them ignored.
     PipedProgram(const std::string& program, const std::vector<std::string>& arguments, const std::string& temp_folder,
                  const std::string& out_file, const std::string& err_file);
     ~PipedProgram();
@@ -29,6 +32,10 @@ public:
     // False once the program no longer reads.
     bool write(std::string_view bytes);
     void close_input();
+    // Sends the program a signal.
+    void send(int signal);
+    // Whether the program has ended; wait() still tells how.
+    bool has_ended() const;
     // Waits for the program to end, with the pipe as it is. A program still
     // running after a minute is killed: a hang then fails the test instead
     // of stopping the run.

@@ -79,9 +79,9 @@ private slots:
         QTest::addColumn<std::string>("source");
         QTest::newRow("CR LF as AutoCAD copies") << twoVertices << twoVertices.toStdString();
         QTest::newRow("LF and CR kept as copied") << QStringLiteral("a\nb\rc") << std::string("a\nb\rc");
-        QTest::newRow("up to the first NUL") << QStringLiteral("before").append(QChar(u'\0')).append(u"after")
-                                             << std::string("before");
-        QTest::newRow("NUL first") << QString(QChar(u'\0')) + QStringLiteral("x") << std::string();
+        QTest::newRow("a NUL inside") << QStringLiteral("before").append(QChar(u'\0')).append(u"after")
+                                      << std::string("before\0after", 12);
+        QTest::newRow("NUL first") << QString(QChar(u'\0')) + QStringLiteral("x") << std::string("\0x", 2);
     }
 
     void importTakesTheClipboardTextExactly()
@@ -92,6 +92,19 @@ private slots:
         probe->click(2);
         QCOMPARE(probe->paneText(1), source);
         QVERIFY(probe->errorBoxes.empty());
+    }
+
+    // kelmora-convert reads the bytes after a NUL: the window converts them too.
+    void aNulInTheClipboardLosesNoVertex()
+    {
+        const QString vertices = twoVertices + QChar(u'\0') + twoVertices;
+        putOnClipboard(vertices);
+        probe->click(2);
+        probe->click(3);
+        QVERIFY(probe->errorBoxes.empty());
+        const std::string row = "  20  10\r\n";
+        const std::string secondRow = "  40  30\r\n";
+        QCOMPARE(probe->paneText(2), std::string(mapcadHeader) + row + secondRow + row + secondRow);
     }
 
     void importWithoutTextLeavesTheSourceEmpty_data()

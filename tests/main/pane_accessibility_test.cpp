@@ -22,6 +22,7 @@ struct Announced {
     QAccessible::Event type;
     int first = -1;   // the caret, or the start of the selection or change
     int second = -1;  // the end of the selection
+    QString removed;
     QString inserted;
 };
 
@@ -29,7 +30,7 @@ std::vector<Announced> announced;
 
 void record(QAccessibleEvent* event)
 {
-    Announced entry{event->type(), -1, -1, {}};
+    Announced entry{event->type(), -1, -1, {}, {}};
     if (event->type() == QAccessible::TextCaretMoved) {
         entry.first = static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition();
     } else if (event->type() == QAccessible::TextSelectionChanged) {
@@ -39,6 +40,7 @@ void record(QAccessibleEvent* event)
     } else if (event->type() == QAccessible::TextUpdated) {
         const auto* update = static_cast<QAccessibleTextUpdateEvent*>(event);
         entry.first = update->changePosition();
+        entry.removed = update->textRemoved();
         entry.inserted = update->textInserted();
     }
     announced.push_back(entry);
@@ -108,6 +110,8 @@ private slots:
         QTest::newRow("empty") << QByteArray() << QString();
         QTest::newRow("CR LF, CR and LF line ends") << QByteArray("a\r\nb\rc\nd") << "a\nb\nc\nd";
         QTest::newRow("a line end last") << QByteArray("ab\r\n") << "ab\n";
+        QTest::newRow("one empty line, empty to the eye") << QByteArray("\r\n") << QString();
+        QTest::newRow("only line ends") << QByteArray("\r\n\n\r") << QString();
         QTest::newRow("Cyrillic") << QByteArray("в точке\r\nX") << "в точке\nX";
         QTest::newRow("outside the basic plane") << QByteArray("a\xf0\x9f\x98\x80z") << "a\U0001F600z";
         QTest::newRow("malformed bytes") << QByteArray("a\xff\xfez\r\nb") << QString::fromUtf8("a\xff\xfez\nb");
@@ -148,6 +152,27 @@ private slots:
             QCOMPARE(end, at + wanted.size());
         }
         QCOMPARE(accessible.text(int(shown.size()) - 5, int(shown.size())), shown.right(5));
+    }
+
+    // A pane that shows nothing, such as a result pane at start, gives a
+    // reader nothing at any offset, wherever the caret stands.
+    void anEmptyPaneReadsAsEmpty()
+    {
+        show("\r\n\r\n");
+        QAccessibleTextInterface& accessible = textOf();
+        for (const auto boundary : {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::LineBoundary,
+                                    QAccessible::NoBoundary}) {
+            int start = -2;
+            int end = -2;
+            QCOMPARE(accessible.textAtOffset(0, boundary, &start, &end), QString());
+            QCOMPARE(std::pair(start, end), std::pair(0, 0));
+            QCOMPARE(accessible.textAfterOffset(0, boundary, &start, &end), QString());
+        }
+        QTest::keyClick(pane.get(), Qt::Key_Down);
+        QCOMPARE(accessible.cursorPosition(), 0);
+        MainWindowProbe probe;
+        for (const int resultPane : {3, 4})
+            QCOMPARE(QAccessible::queryAccessibleInterface(&probe.memo(resultPane))->textInterface()->characterCount(), 0);
     }
 
     void caretFollowsKeysAndClients()
@@ -272,6 +297,43 @@ private slots:
         accessible.scrollToSubstring(0, 4);
         QCOMPARE(pane->verticalScrollBar()->value(), 0);
         QVERIFY(viewport.contains(accessible.characterRect(0)));
+    }
+
+    // Whether or not a client read the old text, a new one is told as the
+    // old removed and the new inserted.
+    void newContentIsAnnouncedAsTheOldRemovedAndTheNewInserted_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<bool>("told");
+        QTest::addColumn<QString>("removed");
+        QTest::addColumn<QString>("inserted");
+        QTest::newRow("text for text") << QByteArray(sample.c_str()) << QByteArray("ab\r\ncd") << true << sampleShown
+                                       << "ab\ncd";
+        QTest::newRow("text into an empty pane") << QByteArray("\r\n") << QByteArray("ab") << true << QString() << "ab";
+        QTest::newRow("an empty pane after text") << QByteArray(sample.c_str()) << QByteArray("\r\n") << true
+                                                  << sampleShown << QString();
+        QTest::newRow("nothing for nothing") << QByteArray() << QByteArray("\r\n") << false << QString() << QString();
+    }
+
+    void newContentIsAnnouncedAsTheOldRemovedAndTheNewInserted()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(bool, told);
+        QFETCH(QString, removed);
+        QFETCH(QString, inserted);
+        show(before.toStdString());
+        announced.clear();
+        show(after.toStdString());
+        const auto update = std::find_if(announced.begin(), announced.end(),
+                                         [](const Announced& entry) { return entry.type == QAccessible::TextUpdated; });
+        QCOMPARE(update != announced.end(), told);
+        if (!told)
+            return;
+        QCOMPARE(update->first, 0);
+        QCOMPARE(update->removed, removed);
+        QCOMPARE(update->inserted, inserted);
     }
 
     void newContentIsAnnounced()

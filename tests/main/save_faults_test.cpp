@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Saving a result under faults: a read-only folder or file, a folder in the
-// file's place, a full disk. Each shows its error, leaves the file that was
-// there byte for byte as it was and no temporary file beside it, and the next
-// save works again. Faults are staged in forked children.
+// file's place, a full disk, a pipe without reader. Each shows its error,
+// leaves the file that was there byte for byte as it was and no temporary
+// file beside it, and the next save works again. Faults are staged in forked
+// children.
 
 #include "child_process.h"
 #include "io_error.h"
@@ -11,8 +12,10 @@
 
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -37,7 +40,7 @@ QString saveInChild(const QString& path, const ChildLimits& limits)
 
 QStringList namesIn(const QString& folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
 }  // namespace
@@ -112,19 +115,54 @@ private slots:
     }
 
     // A pipe chosen in the dialog gets the list, as a shell redirection
-    // would give it, and stays a pipe.
+    // would give it, and stays a pipe; a list longer than the pipe holds
+    // waits for its reader. A second writer of the test's own keeps the pipe
+    // open until the save is over, so that the reader sees its end only then.
     void aPipeGetsTheListAndStaysAPipe()
     {
         const std::string fifo = folder->file("points.fifo");
         QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
+        const int readEnd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        QVERIFY(readEnd >= 0);
+        QCOMPARE(::fcntl(readEnd, F_SETFL, 0), 0);
+        const int heldOpen = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+        QVERIFY(heldOpen >= 0);
         std::string received;
-        std::thread reader([&] { received = kelmora::testing::read_bytes(fifo); });
-        saveResultFile(savedList, QString::fromStdString(fifo));
+        std::thread reader([&] {
+            char chunk[4096];
+            for (ssize_t count; (count = ::read(readEnd, chunk, sizeof chunk)) > 0;)
+                received.append(chunk, static_cast<std::size_t>(count));
+        });
+        std::string longList;
+        while (longList.size() < 300000)
+            longList += savedList.text();
+        saveResultFile(kelmora::PaneText(longList), QString::fromStdString(fifo));
+        ::close(heldOpen);
         reader.join();
-        QCOMPARE(received, savedList.text());
+        ::close(readEnd);
+        QCOMPARE(received.size(), longList.size());
+        QVERIFY(received == longList);
         struct stat info {};
         QCOMPARE(::lstat(fifo.c_str(), &info), 0);
         QVERIFY(S_ISFIFO(info.st_mode));
+    }
+
+    // A pipe that no program reads would hold the window until one came.
+    void aPipeWithoutReaderIsRefusedAtOnce()
+    {
+        const std::string fifo = folder->file("points.fifo");
+        QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
+        try {
+            saveResultFile(savedList, QString::fromStdString(fifo));
+            QFAIL("the save reported success");
+        } catch (const kelmora::PaneFileError& error) {
+            QCOMPARE(QString::fromUtf8(error.what()), "Unable to create file \"" + QString::fromStdString(fifo) + "\"");
+            QCOMPARE(error.detail(), std::string("No such device or address"));
+        }
+        struct stat info {};
+        QCOMPARE(::lstat(fifo.c_str(), &info), 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
+        QCOMPARE(namesIn(QString::fromStdString(folder->path().string())), (QStringList{"points.fifo", "points.txt"}));
     }
 
 private:

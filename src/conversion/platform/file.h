@@ -34,7 +34,8 @@ public:
     // Reads up to `size` bytes; `count` is 0 at the end of the file.
     std::error_code read(char* data, std::size_t size, std::size_t& count);
     // Writes all the bytes. When the system takes none of them the error is
-    // that of a full disk.
+    // that of a full disk. A descriptor that does not block is waited for,
+    // until a request to end the program comes (EINTR).
     std::error_code write(const char* data, std::size_t size);
     // Reads or writes at a position from the start, as a list's count line is
     // filled in after its rows. The position of plain reads and writes is

@@ -10,9 +10,14 @@
 namespace kelmora::platform {
 
 // Sets up the process for a program that converts large inputs between its
-// standard streams and files: standard input and output carry bytes unchanged
-// (Windows would otherwise turn every LF into CR LF), a file size limit makes
-// a write fail instead of ending the program.
+// standard streams and files, before it opens anything: a closed standard
+// input, output or error is opened on the null device, so that none of the
+// program's own files takes its number (standard input then reads as empty;
+// writing to the other two fails as when they were closed); standard input
+// and output carry bytes unchanged (Windows would otherwise turn every LF into
+// CR LF); a file size limit makes a write fail instead of ending the program.
+// Windows opens files as handles, which never take the C library's numbers 0
+// to 2: there a missing standard input reads as empty.
 void prepare_command_line_process();
 
 // For the passes, which free and allocate pane-sized buffers again and again:

@@ -3,10 +3,10 @@
 
 namespace kelmora::platform {
 
-ReplaceStatus replace_file(const std::string& path, std::string_view bytes)
+ReplaceStatus replace_file(const std::string& path, std::string_view bytes, PipeWithoutReader without_reader)
 {
     FileReplacement replacement;
-    if (const ReplaceStatus begun = replacement.begin(path); begun.result != ReplaceResult::replaced)
+    if (const ReplaceStatus begun = replacement.begin(path, without_reader); begun.result != ReplaceResult::replaced)
         return begun;
     if (const auto error = replacement.content().write(bytes.data(), bytes.size()))
         return {ReplaceResult::write_failed, error};

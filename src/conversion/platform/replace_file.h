@@ -17,6 +17,11 @@ enum class ReplaceResult {
     write_failed,   // the new content did not reach the disk (a full disk)
 };
 
+// What opening a pipe that no program reads yet does: wait for a reader, as a
+// shell redirection does, or fail at once with the system's reason (ENXIO), so
+// that a window is never held by a pipe nobody reads.
+enum class PipeWithoutReader { wait, refuse };
+
 // A result with the system's reason for a failure (none when replaced).
 struct ReplaceStatus {
     ReplaceResult result = ReplaceResult::replaced;
@@ -36,11 +41,17 @@ struct ReplaceStatus {
 // is followed: the file it points to is replaced and the link stays. The new
 // file keeps the old one's owner, group and permissions, without set-user-ID
 // and set-group-ID, or gets those of a new file; on Windows it keeps the old
-// one's attributes.
+// one's attributes. Its extended attributes and POSIX ACL come along where the
+// file system has them (never file capabilities, as never set-user-ID), and
+// on Windows its security descriptor.
 //
 // A path that names something other than a file, such as a pipe or a device
-// (/dev/stdout, NUL), is written directly, as a shell redirection would.
-ReplaceStatus replace_file(const std::string& path, std::string_view bytes);
+// (/dev/stdout, NUL), is written directly, as a shell redirection would. With
+// PipeWithoutReader::refuse a pipe is opened without waiting, and a write that
+// must wait for its reader gives up when the program is asked to end
+// (TerminationRequests), with EINTR.
+ReplaceStatus replace_file(const std::string& path, std::string_view bytes,
+                           PipeWithoutReader without_reader = PipeWithoutReader::wait);
 
 // The same in steps, for content written as it is made: begin() checks the
 // file and creates the new file beside it, content() is that new file, open
@@ -53,7 +64,7 @@ public:
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
 
-    ReplaceStatus begin(const std::string& path);
+    ReplaceStatus begin(const std::string& path, PipeWithoutReader without_reader = PipeWithoutReader::wait);
     File& content() { return content_; }
     // True when the path is a pipe or a device, written directly: content()
     // then takes plain writes only, and what was written stays written.

@@ -2,6 +2,7 @@
 #include "platform/file.h"
 
 #include "platform/posix/errno_error.h"
+#include "platform/posix/writable_wait.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -13,9 +14,11 @@ namespace kelmora::platform {
 namespace {
 
 // A write may take fewer bytes than asked or be interrupted; goes on until all
-// `size` bytes are written. write_some(done) writes from byte `done` on.
+// `size` bytes are written. write_some(done) writes from byte `done` on. A
+// descriptor that does not block (a pipe opened without waiting for its
+// reader) is waited for here.
 template <typename WriteSome>
-std::error_code write_fully(std::size_t size, WriteSome write_some)
+std::error_code write_fully(int descriptor, std::size_t size, WriteSome write_some)
 {
     std::size_t done = 0;
     while (done < size) {
@@ -23,6 +26,11 @@ std::error_code write_fully(std::size_t size, WriteSome write_some)
         if (written < 0) {
             if (errno == EINTR)
                 continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                if (const auto error = wait_until_writable(descriptor))
+                    return error;
+                continue;
+            }
             return last_errno_error();
         }
         if (written == 0)
@@ -70,7 +78,7 @@ std::error_code File::read(char* data, std::size_t size, std::size_t& count)
 std::error_code File::write(const char* data, std::size_t size)
 {
     const int descriptor = static_cast<int>(handle_);
-    return write_fully(size, [&](std::size_t done) { return ::write(descriptor, data + done, size - done); });
+    return write_fully(descriptor, size, [&](std::size_t done) { return ::write(descriptor, data + done, size - done); });
 }
 
 std::error_code File::read_at(std::uint64_t offset, char* data, std::size_t size, std::size_t& count)
@@ -90,7 +98,7 @@ std::error_code File::read_at(std::uint64_t offset, char* data, std::size_t size
 std::error_code File::write_at(std::uint64_t offset, const char* data, std::size_t size)
 {
     const int descriptor = static_cast<int>(handle_);
-    return write_fully(size, [&](std::size_t done) {
+    return write_fully(descriptor, size, [&](std::size_t done) {
         return ::pwrite(descriptor, data + done, size - done, static_cast<off_t>(offset + done));
     });
 }

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/folders.h"
 
+#include "platform/posix/errno_error.h"
+#include "platform/posix/removed_on_signal.h"
+
 #include <cstdlib>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -14,12 +17,28 @@ std::string temporary_folder()
     return (temp != nullptr && *temp != '\0') ? temp : "/tmp";
 }
 
-std::string create_private_folder(const std::string& base, std::string_view prefix)
+std::string create_private_folder(const std::string& base, std::string_view prefix, std::error_code& error)
 {
     std::string pattern = path_in_folder(base, prefix) + "XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr)
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        error = last_errno_error();
         return {};
+    }
+    error.clear();
     return pattern;
+}
+
+FolderRemovedOnSignal::FolderRemovedOnSignal(const std::string& base, std::string_view prefix, std::error_code& error)
+{
+    const SignalsHeld held;
+    path_ = create_private_folder(base, prefix, error);
+    if (!path_.empty())
+        ticket_ = remove_on_signal(path_, KeptEntry::folder_with_files);
+}
+
+FolderRemovedOnSignal::~FolderRemovedOnSignal()
+{
+    keep_after_signal(ticket_);
 }
 
 bool is_private_folder(const std::string& path)

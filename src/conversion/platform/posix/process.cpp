@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/process.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -18,8 +21,31 @@ void keep_freed_memory_for_reuse()
 #endif
 }
 
+namespace {
+
+// A closed standard descriptor would be the number of the first file the
+// program opens, which would then be read as its input or get its output. The
+// null device takes each such number first: standard input reads as empty;
+// standard output and error are open for reading only, so that writing to
+// them still fails (EBADF) as it did while they were closed, and no list is
+// lost in silence.
+void open_closed_standard_descriptors()
+{
+    for (const int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(descriptor, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // The lowest free number: this one, the lower ones being open by now.
+        const int opened = ::open("/dev/null", O_RDONLY);
+        if (opened >= 0 && opened != descriptor)
+            ::close(opened);
+    }
+}
+
+}  // namespace
+
 void prepare_command_line_process()
 {
+    open_closed_standard_descriptors();
     // Past a file size limit a write then fails like one on a full disk and is
     // reported, instead of the signal ending the program before it can remove
     // its private folder and the temporary file beside the output.

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <csignal>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <mutex>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@ enum SlotState : int { slot_free, slot_filling, slot_ready };
 
 struct Slot {
     std::atomic<int> state {slot_free};
+    KeptEntry entry = KeptEntry::file;
     char name[4096];
 };
 
@@ -31,10 +34,35 @@ bool installed[handled_count];
 std::mutex install_mutex;
 int kept_names = 0;
 
+// Only calls that a signal handler may make: opendir and readdir allocate,
+// so the entries are read with getdents64 into the handler's own buffer.
+void remove_folder_with_files_now(const char* path)
+{
+    const int folder = ::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    alignas(dirent64) char entries[4096];
+    ssize_t size;
+    while ((size = ::getdents64(folder, entries, sizeof entries)) > 0) {
+        for (ssize_t at = 0; at < size;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
+            at += entry->d_reclen;
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                ::unlinkat(folder, entry->d_name, 0);
+        }
+    }
+    ::close(folder);
+    ::rmdir(path);
+}
+
 extern "C" void remove_kept_names(int signal_number, siginfo_t* info, void* context)
 {
     for (Slot& slot : slots) {
-        if (slot.state.load() == slot_ready)
+        if (slot.state.load() != slot_ready)
+            continue;
+        if (slot.entry == KeptEntry::folder_with_files)
+            remove_folder_with_files_now(slot.name);
+        else
             ::unlink(slot.name);
     }
     for (int i = 0; i < handled_count; ++i) {
@@ -89,7 +117,7 @@ void restore_handlers()
 
 }  // namespace
 
-int remove_on_signal(const std::string& path)
+int remove_on_signal(const std::string& path, KeptEntry entry)
 {
     if (path.size() >= sizeof slots[0].name)
         return -1;
@@ -98,6 +126,7 @@ int remove_on_signal(const std::string& path)
         int expected = slot_free;
         if (!slots[ticket].state.compare_exchange_strong(expected, slot_filling))
             continue;
+        slots[ticket].entry = entry;
         std::memcpy(slots[ticket].name, path.c_str(), path.size() + 1);
         slots[ticket].state.store(slot_ready);
         if (kept_names++ == 0)

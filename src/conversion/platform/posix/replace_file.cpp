@@ -2,13 +2,16 @@
 #include "platform/replace_file.h"
 
 #include "platform/posix/errno_error.h"
+#include "platform/posix/extended_attributes.h"
 #include "platform/posix/removed_on_signal.h"
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <climits>
 #include <csignal>
 #include <fcntl.h>
-#include <filesystem>
+#include <string_view>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,19 +22,79 @@ namespace {
 
 std::atomic<bool> named_new_files_only {false};
 
-// The file a path names after following its symbolic links, so that saving
-// through a link writes the file it points to and keeps the link.
-std::string link_target(const std::string& path)
+// The standard descriptor or /dev/fd/N, /proc/self/fd/N that a name stands
+// for; -1 for any other name.
+int descriptor_named(std::string_view path)
 {
-    std::filesystem::path target = path;
-    for (int hop = 0; hop < 40 && std::filesystem::is_symlink(target); ++hop) {
-        std::error_code error;
-        const std::filesystem::path next = std::filesystem::read_symlink(target, error);
-        if (error)
-            break;
-        target = next.is_absolute() ? next : target.parent_path() / next;
+    if (path == "/dev/stdin")
+        return STDIN_FILENO;
+    if (path == "/dev/stdout")
+        return STDOUT_FILENO;
+    if (path == "/dev/stderr")
+        return STDERR_FILENO;
+    for (const std::string_view folder : {"/dev/fd/", "/proc/self/fd/"}) {
+        if (!path.starts_with(folder) || path.size() == folder.size())
+            continue;
+        const std::string_view digits = path.substr(folder.size());
+        int descriptor = -1;
+        const auto [end, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), descriptor);
+        if (failure == std::errc() && end == digits.data() + digits.size() && descriptor >= 0)
+            return descriptor;
     }
-    return target.string();
+    return -1;
+}
+
+// Where a path leads once its symbolic links are followed, so that saving
+// through a link writes the file it points to and keeps the link; or the
+// descriptor it names on the way, such as /dev/stdout.
+struct LinkTarget {
+    std::string path;
+    int descriptor = -1;
+    std::error_code error;  // a loop of links, a name too long, a file on the way
+};
+
+LinkTarget link_target(const std::string& requested_path)
+{
+    // As many links as the kernel follows in one path.
+    constexpr int max_links = 40;
+    std::string path = requested_path;
+    for (int links = 0;; ++links) {
+        if (const int descriptor = descriptor_named(path); descriptor >= 0)
+            return {path, descriptor, {}};
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0) {
+            // A new file, or the one a dangling link points to.
+            return {path, -1, errno == ENOENT ? std::error_code() : last_errno_error()};
+        }
+        if (!S_ISLNK(info.st_mode))
+            return {path, -1, {}};
+        if (links == max_links)
+            return {path, -1, errno_error(ELOOP)};
+        char next[PATH_MAX];
+        const ssize_t length = ::readlink(path.c_str(), next, sizeof next);
+        if (length < 0)
+            return {path, -1, last_errno_error()};
+        if (static_cast<std::size_t>(length) == sizeof next)
+            return {path, -1, errno_error(ENAMETOOLONG)};
+        const std::string target(next, static_cast<std::size_t>(length));
+        const auto slash = path.find_last_of('/');
+        path = target.starts_with('/') || slash == std::string::npos ? target : path.substr(0, slash + 1) + target;
+    }
+}
+
+// A descriptor the program was given, to write at its offset and in its
+// append mode as the shell opened it. One the program opened itself (marked
+// close-on-exec) or one open for reading only is refused as a bad one.
+std::error_code duplicate_given_descriptor(int descriptor, int& duplicate)
+{
+    const int descriptor_flags = ::fcntl(descriptor, F_GETFD);
+    if (descriptor_flags < 0)
+        return last_errno_error();
+    const int status_flags = ::fcntl(descriptor, F_GETFL);
+    if ((descriptor_flags & FD_CLOEXEC) != 0 || status_flags < 0 || (status_flags & O_ACCMODE) == O_RDONLY)
+        return errno_error(EBADF);
+    duplicate = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    return duplicate < 0 ? last_errno_error() : std::error_code();
 }
 
 std::string folder_of(const std::string& path)
@@ -57,26 +120,6 @@ std::string name_beside(const std::string& path)
         name += letters[byte % (sizeof letters - 1)];
     return name;
 }
-
-// Blocks the signals that remove named new files while one is being named,
-// so that none comes between its creation and its registration.
-class SignalsHeld {
-public:
-    SignalsHeld()
-    {
-        sigset_t held;
-        sigemptyset(&held);
-        for (const int signal_number : {SIGINT, SIGTERM, SIGHUP})
-            sigaddset(&held, signal_number);
-        ::pthread_sigmask(SIG_BLOCK, &held, &before_);
-    }
-    ~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-    SignalsHeld(const SignalsHeld&) = delete;
-    SignalsHeld& operator=(const SignalsHeld&) = delete;
-
-private:
-    sigset_t before_;
-};
 
 // Gives the nameless file its name. Through /proc where it is mounted, else
 // by AT_EMPTY_PATH, which needs privileges.
@@ -126,15 +169,27 @@ void use_named_new_files_only(bool named_only)
     named_new_files_only = named_only;
 }
 
-ReplaceStatus FileReplacement::begin(const std::string& requested_path)
+ReplaceStatus FileReplacement::begin(const std::string& requested_path, PipeWithoutReader without_reader)
 {
+    const LinkTarget target = link_target(requested_path);
+    if (target.descriptor >= 0) {
+        int descriptor = -1;
+        if (const auto error = duplicate_given_descriptor(target.descriptor, descriptor))
+            return {ReplaceResult::cannot_create, error};
+        path_ = requested_path;
+        content_.adopt(descriptor);
+        in_place_ = true;
+        return {};
+    }
     struct stat existing {};
-    // A pipe or a device takes the bytes itself; its links, such as
-    // /dev/stdout, are the system's to follow.
+    // A pipe or a device takes the bytes itself; its links are the system's
+    // to follow.
     if (::stat(requested_path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode)) {
+        // Without a reader, opening a pipe that does not wait fails with ENXIO.
+        const int waiting = without_reader == PipeWithoutReader::refuse ? O_NONBLOCK : 0;
         int descriptor;
         do {
-            descriptor = ::open(requested_path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+            descriptor = ::open(requested_path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC | waiting);
         } while (descriptor < 0 && errno == EINTR);
         if (descriptor < 0)
             return {ReplaceResult::cannot_create, last_errno_error()};
@@ -143,9 +198,13 @@ ReplaceStatus FileReplacement::begin(const std::string& requested_path)
         in_place_ = true;
         return {};
     }
+    if (target.error)
+        return {ReplaceResult::cannot_create, target.error};
 
-    path_ = link_target(requested_path);
+    path_ = target.path;
     const bool exists = ::stat(path_.c_str(), &existing) == 0;
+    if (!exists && errno != ENOENT)
+        return {ReplaceResult::cannot_create, last_errno_error()};
     if (exists && S_ISDIR(existing.st_mode))
         return {ReplaceResult::cannot_create, errno_error(EISDIR)};
     // Renaming would replace a file that may not be written, such as a
@@ -178,6 +237,8 @@ ReplaceStatus FileReplacement::begin(const std::string& requested_path)
             (void)::fchown(descriptor, static_cast<uid_t>(-1), existing.st_gid);
     }
     ::fchmod(descriptor, mode);
+    if (exists)
+        copy_extended_attributes(path_, descriptor);
     return {};
 }
 

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/termination.h"
 
+#include "platform/posix/errno_error.h"
+#include "platform/posix/writable_wait.h"
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <iterator>
+#include <poll.h>
 #include <unistd.h>
 
 namespace kelmora::platform {
@@ -65,6 +69,24 @@ TerminationRequests::~TerminationRequests()
     ::close(pipe_write_end);
     pipe_read_end = -1;
     pipe_write_end = -1;
+}
+
+std::error_code wait_until_writable(int descriptor)
+{
+    // The self-pipe holds a byte from a request until the event loop takes it.
+    pollfd waits[] = {{descriptor, POLLOUT, 0}, {pipe_read_end, POLLIN, 0}};
+    const nfds_t count = pipe_read_end >= 0 ? 2 : 1;
+    for (;;) {
+        if (::poll(waits, count, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return last_errno_error();
+        }
+        if (count == 2 && (waits[1].revents & POLLIN) != 0)
+            return errno_error(EINTR);
+        if (waits[0].revents != 0)
+            return {};
+    }
 }
 
 bool TerminationRequests::take() noexcept

@@ -4,9 +4,9 @@
 #include "platform/file.h"
 #include "platform/win32/random_name.h"
 #include "platform/win32/utf16.h"
+#include "platform/win32/windows_error.h"
 
 #include <windows.h>
-
 
 namespace kelmora::platform {
 
@@ -31,7 +31,7 @@ std::string temporary_folder()
     return utf8_from_utf16(folder);
 }
 
-std::string create_private_folder(const std::string& base, std::string_view prefix)
+std::string create_private_folder(const std::string& base, std::string_view prefix, std::error_code& error)
 {
     // The user's temporary folder is the user's own; a new folder in it
     // inherits that. The random name only has to differ from the others.
@@ -39,15 +39,29 @@ std::string create_private_folder(const std::string& base, std::string_view pref
         const std::string name = std::string(prefix) + utf8_from_utf16(random_name_part());
         const std::string path = path_in_folder(base, name);
         const auto wide = utf16_from_utf8(path);
-        if (!wide)
+        if (!wide) {
+            error = windows_error(ERROR_INVALID_NAME);
             return {};
-        if (::CreateDirectoryW(wide->c_str(), nullptr))
+        }
+        if (::CreateDirectoryW(wide->c_str(), nullptr)) {
+            error.clear();
             return path;
-        if (::GetLastError() != ERROR_ALREADY_EXISTS)
+        }
+        if (::GetLastError() != ERROR_ALREADY_EXISTS) {
+            error = last_windows_error();
             return {};
+        }
     }
+    error = windows_error(ERROR_ALREADY_EXISTS);
     return {};
 }
+
+FolderRemovedOnSignal::FolderRemovedOnSignal(const std::string& base, std::string_view prefix, std::error_code& error)
+    : path_(create_private_folder(base, prefix, error))
+{
+}
+
+FolderRemovedOnSignal::~FolderRemovedOnSignal() = default;
 
 bool is_private_folder(const std::string& path)
 {

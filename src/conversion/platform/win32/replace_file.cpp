@@ -7,6 +7,7 @@
 #include "platform/win32/windows_error.h"
 
 #include <windows.h>
+#include <aclapi.h>
 
 #include <cstddef>
 #include <cstring>
@@ -37,12 +38,12 @@ bool mark_for_deletion(HANDLE handle, bool deleted)
 
 // A new file beside `path`, open to this program alone, that the system
 // deletes when it is closed, also when the program is killed.
-HANDLE create_beside(const std::wstring& path, DWORD& error)
+HANDLE create_beside(const std::wstring& path, DWORD extra_access, DWORD& error)
 {
     for (int attempt = 0; attempt < random_name_attempts; ++attempt) {
         const std::wstring temporary_path = path + L"." + random_name_part();
-        const HANDLE handle = ::CreateFileW(temporary_path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
-                                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE handle = ::CreateFileW(temporary_path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE | extra_access,
+                                            0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
             error = ::GetLastError();
             if (error == ERROR_FILE_EXISTS)
@@ -75,6 +76,37 @@ DWORD rename_open_file(HANDLE handle, const std::wstring& path)
                : ::GetLastError();
 }
 
+// Gives the new file the old one's access rules (its DACL, with whether it
+// takes the folder's inherited entries), and its owner and group where this
+// user may set them. ReplaceFile keeps these too.
+void copy_security(const std::wstring& old_path, HANDLE new_file)
+{
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    PACL dacl = nullptr;
+    if (::GetNamedSecurityInfoW(old_path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
+                                nullptr, &descriptor) == ERROR_SUCCESS) {
+        SECURITY_DESCRIPTOR_CONTROL control = 0;
+        DWORD revision = 0;
+        const bool is_protected = ::GetSecurityDescriptorControl(descriptor, &control, &revision)
+                                  && (control & SE_DACL_PROTECTED) != 0;
+        const SECURITY_INFORMATION what = DACL_SECURITY_INFORMATION
+                                          | (is_protected ? PROTECTED_DACL_SECURITY_INFORMATION
+                                                          : UNPROTECTED_DACL_SECURITY_INFORMATION);
+        ::SetSecurityInfo(new_file, SE_FILE_OBJECT, what, nullptr, nullptr, dacl, nullptr);
+        ::LocalFree(descriptor);
+    }
+    descriptor = nullptr;
+    PSID owner = nullptr;
+    PSID group = nullptr;
+    if (::GetNamedSecurityInfoW(old_path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION,
+                                &owner, &group, nullptr, nullptr, &descriptor) == ERROR_SUCCESS) {
+        // Only with the privilege to restore files may another owner be set.
+        ::SetSecurityInfo(new_file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION, owner,
+                          group, nullptr, nullptr);
+        ::LocalFree(descriptor);
+    }
+}
+
 std::wstring full_path(const std::wstring& path)
 {
     const DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
@@ -90,7 +122,9 @@ std::wstring full_path(const std::wstring& path)
 
 void use_named_new_files_only(bool) {}
 
-ReplaceStatus FileReplacement::begin(const std::string& utf8_path)
+// A pipe is opened without waiting on Windows anyway: a named pipe without a
+// server fails at once.
+ReplaceStatus FileReplacement::begin(const std::string& utf8_path, PipeWithoutReader)
 {
     path_ = utf8_path;
     const auto path = utf16_from_utf8(utf8_path);
@@ -100,7 +134,8 @@ ReplaceStatus FileReplacement::begin(const std::string& utf8_path)
     // folder, not held open by another program. A device such as NUL or CON
     // takes the bytes itself.
     const HANDLE existing = ::CreateFileW(path->c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (existing != INVALID_HANDLE_VALUE) {
+    const bool exists = existing != INVALID_HANDLE_VALUE;
+    if (exists) {
         if (::GetFileType(existing) != FILE_TYPE_DISK) {
             content_.adopt(reinterpret_cast<std::intptr_t>(existing));
             in_place_ = true;
@@ -113,10 +148,17 @@ ReplaceStatus FileReplacement::begin(const std::string& utf8_path)
         return {ReplaceResult::cannot_create, windows_error(error)};
     }
     DWORD error = 0;
-    const HANDLE handle = create_beside(*path, error);
+    // A folder whose rules deny even a file's creator the change of its rules
+    // gives the new file the folder's rules.
+    constexpr DWORD security_access = WRITE_DAC | WRITE_OWNER;
+    HANDLE handle = create_beside(*path, exists ? security_access : 0, error);
+    if (handle == INVALID_HANDLE_VALUE && exists && error == ERROR_ACCESS_DENIED)
+        handle = create_beside(*path, 0, error);
     if (handle == INVALID_HANDLE_VALUE)
         return {ReplaceResult::cannot_create, windows_error(error)};
     content_.adopt(reinterpret_cast<std::intptr_t>(handle));
+    if (exists)
+        copy_security(*path, handle);
     return {};
 }
 

@@ -74,6 +74,9 @@ std::error_code StandardInput::read(char* data, std::size_t size, std::size_t& c
 {
     count = 0;
     const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+    // A program started without standard input reads it as empty.
+    if (input == nullptr || input == INVALID_HANDLE_VALUE)
+        return {};
     const HANDLE cancelled = cancelled_[0] == -1 ? nullptr : reinterpret_cast<HANDLE>(cancelled_[0]);
     switch (wait_for(input, cancelled)) {
     case Wait::cancelled:
