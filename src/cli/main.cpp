@@ -12,6 +12,7 @@
 #include "terminal_text.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <new>
 #include <stdexcept>
@@ -105,9 +106,30 @@ int run_streaming(const cli::Request& request, cli::SourceKind& source_kind)
 
 }  // namespace
 
+namespace {
+
+// With almost no memory left once the program is loaded, the C++ run time has
+// no reserve for an exception either, and the first bad_alloc would abort the
+// program: such a start is refused before anything is allocated. The volatile
+// keeps the compiler from leaving the allocation out.
+bool has_room_to_start()
+{
+    constexpr std::size_t room = 256 * 1024;
+    void* volatile probe = std::malloc(room);
+    const bool room_found = probe != nullptr;
+    std::free(probe);
+    return room_found;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     platform::prepare_command_line_process();
+    if (!has_room_to_start()) {
+        platform::write_to_standard_error("kelmora-convert: out of memory\n");
+        return 1;
+    }
     const cli::ParseResult parsed = cli::parse_arguments(platform::command_line_arguments(argc, argv));
     if (!parsed.request) {
         platform::write_to_standard_error("kelmora-convert: " + cli::terminal_text(parsed.error) + "\n\n"

@@ -103,7 +103,7 @@ TEST_F(ConvertCommand, AnErrorWritesNothingAndLeavesAnExistingFileAlone)
     const std::string output = folder.file("list.akt");
     Outcome outcome = run("akt -o '" + output + "'", "Команда: _list\r\n");
     EXPECT_EQ(1, outcome.status);
-    EXPECT_EQ("kelmora-convert: Invalid input\nline 1: Команда: _list\n", outcome.err);
+    EXPECT_EQ("kelmora-convert: Invalid input: the text holds no vertex\n", outcome.err);
     EXPECT_FALSE(testing::exists(output));
 
     write_bytes(output, "the user's list");
@@ -128,9 +128,17 @@ TEST_F(ConvertCommand, StreamingAndPassesGiveTheSameListsAndErrors)
         std::string mapcad_error;  // what standard error says for akt and clip
     } cases[] = {
         {"sample", testing::sample_source().text(), ""},
-        {"blank lines only", "\r\n\r\n", "kelmora-convert: Invalid input\nline 2: (the source has only blank lines)\n"},
-        {"a short row", "1 2 3\r\n\r\nX=4 Y=5\r\n", "kelmora-convert: Invalid input\nline 3: X=4 Y=5\n"},
-        {"a long line", "1 2 3\n- " + words + "\n", "kelmora-convert: Invalid input\nline 2: - " + words.substr(0, 78) + "\n"},
+        {"blank lines only", "\r\n\r\n", "kelmora-convert: Invalid input: the text holds no vertex\n"},
+        {"a short row", "1 2 3\r\n\r\n 4 5\r\n",
+         "kelmora-convert: Invalid input: fewer than three numbers\nline 3, column 2: 4 5\n"},
+        {"a long line", "1 2 3\n- " + words + "\n",
+         "kelmora-convert: Invalid input: fewer than three numbers\nline 2: - " + words.substr(0, 78) + "\n"},
+        {"an arc's centre", testing::vertex_line("1", "2") + "\r\n  центр  X=1.5  Y=2  Z=0\r\n",
+         "kelmora-convert: Invalid input: an arc's centre, not a vertex (arcs are not listed)\n"
+         "line 2, column 3: центр  X=1.5  Y=2  Z=0\n"},
+        {"a second object", testing::vertex_line("1", "2") + "\r\nLWPOLYLINE  Layer: \"0\"\r\n",
+         "kelmora-convert: Invalid input: a second object: LIST one polyline at a time\n"
+         "line 2: LWPOLYLINE  Layer: \"0\"\n"},
     };
     for (const auto& c : cases) {
         write_bytes(folder.file("source.txt"), c.source);
@@ -177,20 +185,26 @@ TEST_F(ConvertCommand, EchoesTheFailingLineWithItsControlBytesEscaped)
     const struct {
         const char* name;
         std::string source;
-        std::string echo;  // what follows "kelmora-convert: Invalid input\n"
+        std::string echo;  // what follows "kelmora-convert: Invalid input"
     } cases[] = {
-        {"a terminal's title sequence", "X=1 \x1b]0;owned\x07\r\n", "line 1: X=1 \\x1B]0;owned\\x07\n"},
-        {"delete and a tab", "1 2 3\r\nX=\x7f\tY=\x01\r\n", "line 2: X=\\x7F\\x09Y=\\x01\n"},
-        {"an empty source", "", "line 1: (the source is empty)\n"},
-        {"spaces and tabs only", "   \r\n\t\r\n", "line 2: (the source has only blank lines)\n"},
-        {"a blank line after a row", "1 2 3\r\n  \r\n", "line 2: (blank line)\n"},
+        {"a terminal's title sequence", "X=1 \x1b]0;owned\x07\r\n",
+         ": fewer than three numbers\nline 1: X=1 \\x1B]0;owned\\x07\n"},
+        {"delete and a tab", "1 2 3\r\nX=\x7f\tY=\x01\r\n",
+         ": a line without numbers at the end of the text: copy up to the last vertex line\n"
+         "line 2: X=\\x7F\\x09Y=\\x01\n"},
+        {"an empty source", "", ": the text holds no vertex\n"},
+        {"spaces and tabs only", "   \r\n\t\r\n",
+         ": a line without numbers at the end of the text: copy up to the last vertex line\n"
+         "line 2: (the source has only blank lines)\n"},
+        {"a blank line after a row", "1 2 3\r\n  \r\n",
+         ": a line without numbers at the end of the text: copy up to the last vertex line\nline 2: (blank line)\n"},
     };
     for (const auto& c : cases) {
         for (const char* engine : {"", "--passes "}) {
             SCOPED_TRACE(std::string(c.name) + " " + engine);
             const Outcome outcome = run(std::string(engine) + "akt", c.source);
             EXPECT_EQ(1, outcome.status);
-            EXPECT_EQ("kelmora-convert: Invalid input\n" + c.echo, outcome.err);
+            EXPECT_EQ("kelmora-convert: Invalid input" + c.echo, outcome.err);
         }
     }
 }
@@ -248,8 +262,8 @@ TEST_F(ConvertCommand, ReportsAnErrorWhileThePipeStaysOpen)
         std::string written;
         std::string err;
     } cases[] = {
-        {"a malformed first line", "X=1..2 Y=3 Z=4\r\n", "line 1: X=1..2 Y=3 Z=4\n"},
-        {"a short row after vertices", vertex + vertex + "X=1 Y=2\r\n", "line 3: X=1 Y=2\n"},
+        {"a malformed first line", "X=1..2 Y=3 Z=4\r\n", ": a number that cannot be read\nline 1: X=1..2 Y=3 Z=4\n"},
+        {"a short row after vertices", vertex + vertex + "1 2\r\n", ": fewer than three numbers\nline 3: 1 2\n"},
     };
     for (const auto& c : cases) {
         for (const std::string kind : {"akt", "txt", "csv", "clip"}) {
@@ -261,7 +275,7 @@ TEST_F(ConvertCommand, ReportsAnErrorWhileThePipeStaysOpen)
             convert.close_input();
             EXPECT_EQ(1, outcome.status);
             EXPECT_EQ("", outcome.out);
-            EXPECT_EQ("kelmora-convert: Invalid input\n" + c.err, outcome.err);
+            EXPECT_EQ("kelmora-convert: Invalid input" + c.err, outcome.err);
         }
     }
 }

@@ -178,7 +178,7 @@ TEST_F(ConvertOnWindows, AnInvalidSourceWritesNothing)
     const std::string output = folder.file("список.akt");
     const ProcessOutcome outcome = run({"akt", "-o", output}, "Команда: _list\r\n");
     EXPECT_EQ(1, outcome.status);
-    EXPECT_EQ("kelmora-convert: Invalid input\nline 1: Команда: _list\n", outcome.err);
+    EXPECT_EQ("kelmora-convert: Invalid input: the text holds no vertex\n", outcome.err);
     EXPECT_FALSE(testing::exists(output));
 }
 

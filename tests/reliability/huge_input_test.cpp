@@ -137,7 +137,7 @@ TEST_F(HugeInput, ASingleLineOfFiftyMegabytes)
     digits.append("\r\n");
     result = convert("akt", digits);
     EXPECT_EQ(1, result.exit_code);
-    EXPECT_NE(std::string::npos, result.standard_error.find("Invalid input\nline 1: X=777"));
+    EXPECT_NE(std::string::npos, result.standard_error.find("Invalid input: more than three numbers\nline 1: X=777"));
 }
 
 }  // namespace
