@@ -12,7 +12,7 @@ bool keep_number_bytes(std::string_view line, std::string& kept)
     kept.resize(line.size());
     GlueCheck glue;
     kept.resize(glue.keep(line.data(), line.data() + line.size(), kept.data()));
-    return glue.glued();
+    return glue.glued() || has_run_longer_than_token(kept);
 }
 
 void run_filter_pass(const PaneText& source, const std::string& scratch_path, PaneText& target)

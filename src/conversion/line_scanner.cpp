@@ -11,6 +11,8 @@ void LineScanner::reset()
     in_token_ = false;
     complete_ = false;
     count_ = 0;
+    run_ = 0;
+    long_run_ = false;
     lengths_ = {};
     glue_.reset();
 }
@@ -33,23 +35,20 @@ void LineScanner::take(const char* at, const char* end)
         const auto count = std::min(sizeof kept, static_cast<std::size_t>(end - at));
         const std::size_t kept_count = glue_.keep(at, at + count, kept);
         at += count;
-        if (count_ <= tokens_per_row)
+        if (count_ <= tokens_per_row || !long_run_)
             take_kept(kept, kept + kept_count);
     }
 }
 
 // Bytes of the filtered line: spaces and the bytes of number tokens. After
-// the third token only the start of a fourth matters.
+// the third token only the start of a fourth matters, and a run of number
+// bytes longer than a token anywhere.
 void LineScanner::take_kept(const char* at, const char* end)
 {
-    if (complete_) {
-        if (std::find_if(at, end, [](char c) { return c != ' '; }) != end)
-            count_ = tokens_per_row + 1;
-        return;
-    }
     while (at != end && !complete_) {
         if (*at == ' ') {
             ++at;
+            run_ = 0;
             if (in_token_) {
                 in_token_ = false;
                 complete_ = count_ == tokens_per_row;
@@ -66,14 +65,22 @@ void LineScanner::take_kept(const char* at, const char* end)
         const char* const run_end = std::find(at, limit, ' ');
         std::copy(at, run_end, tokens_[index].data() + lengths_[index]);
         lengths_[index] += static_cast<std::size_t>(run_end - at);
+        run_ += static_cast<std::size_t>(run_end - at);
+        long_run_ = long_run_ || run_ > max_token_length;
         at = run_end;
         if (lengths_[index] == max_token_length) {
             in_token_ = false;
             complete_ = count_ == tokens_per_row;
         }
     }
-    if (complete_ && at != end)
-        take_kept(at, end);
+    for (; at != end; ++at) {
+        if (*at == ' ') {
+            run_ = 0;
+            continue;
+        }
+        count_ = tokens_per_row + 1;
+        long_run_ = long_run_ || ++run_ > max_token_length;
+    }
 }
 
 LineScanner::Kind LineScanner::kind() const
@@ -82,13 +89,17 @@ LineScanner::Kind LineScanner::kind() const
         return Kind::blank;
     if (count_ == 0)
         return Kind::without_numbers;
-    return count_ == tokens_per_row && !glue_.glued() ? Kind::row : Kind::not_a_row;
+    return count_ == tokens_per_row && !glue_.glued() && !long_run_ ? Kind::row : Kind::not_a_row;
 }
 
 RowFault LineScanner::fault() const
 {
+    if (glue_.glued_to_other_character())
+        return RowFault::number_next_to_other_character;
     if (glue_.glued())
         return RowFault::glued_number;
+    if (long_run_)
+        return RowFault::number_too_long;
     if (count_ == 0)
         return RowFault::no_numbers_at_end;
     if (count_ < tokens_per_row)

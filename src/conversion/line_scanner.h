@@ -3,7 +3,8 @@
 // One source line as the conversions see it, read in pieces of any size: the
 // filter keeps spaces, minus signs, points and digits, and the number tokens
 // of the kept text are the runs between spaces, cut after 255 bytes. A row is
-// a line of exactly three tokens whose numbers the filter did not change.
+// a line of exactly three tokens whose numbers the filter did not change and
+// no run of which is longer than a token.
 
 #include "line_ends.h"
 #include "number_bytes.h"
@@ -46,6 +47,8 @@ private:
     bool in_token_ = false;
     bool complete_ = false;  // the third token has ended
     std::size_t count_ = 0;  // tokens started, up to one past the third
+    std::size_t run_ = 0;    // number bytes since the last space
+    bool long_run_ = false;  // a run longer than a token: a number cut in two
     GlueCheck glue_;
     std::array<std::size_t, tokens_per_row> lengths_{};
     std::array<std::array<char, max_token_length>, tokens_per_row> tokens_{};

@@ -7,12 +7,15 @@
 namespace kelmora {
 namespace {
 
-constexpr std::array<RowFaultText, 11> fault_texts{{
+constexpr std::array<RowFaultText, 13> fault_texts{{
     {"", ""},
     {"fewer than three numbers", "меньше трёх чисел."},
     {"more than three numbers", "больше трёх чисел."},
     {"a number with a letter, comma or exponent inside",
      "в числе буква, запятая или порядок. Числа должны быть записаны цифрами с точкой."},
+    {"a number next to a character that is not a plain digit, point or minus sign (a dash, a wide digit, a unit)",
+     "число слитно с другим знаком: тире вместо минуса, широкой цифрой или единицей измерения."},
+    {"a number longer than 255 characters", "число длиннее 255 знаков."},
     {"a number that cannot be read", "число не читается."},
     {"a line without numbers at the end of the text: copy up to the last vertex line",
      "строка без чисел в конце текста. Копируйте до последней строки с вершиной."},

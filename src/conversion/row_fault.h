@@ -14,6 +14,8 @@ enum class RowFault : std::uint8_t {
     fewer_numbers,
     more_numbers,
     glued_number,
+    number_next_to_other_character,
+    number_too_long,
     unreadable_number,
     no_numbers_at_end,
     no_vertex,

@@ -56,7 +56,12 @@ TEST(GlueCheck, FindsNumbersThatDroppedBytesWouldGlueOrSplit)
         {"X=2252858.7749", false},
         {"-0.5", false},
         {"1.5E", false},
-        {"м2 -", false},
+        {"м2 -", true},
+        {"X=\xe2\x88\x92" "2252858.7749", true},
+        {"Y=580841.651\xef\xbc\x93", true},
+        {"\xd1\x91=12", false},
+        {"12 м", false},
+        {"\xe2\x80\x93", false},
         {"1, 5", false},
         {"", false},
     };
@@ -106,6 +111,51 @@ TEST(WholeRows, ALineThatIsNotAWholeRowStopsBothEnginesThere)
             EXPECT_EQ(line_text, passes.line_text);
             for (const auto& options : option_sets())
                 EXPECT_EQ(passes, testing::streaming_outcome(kind, c.text, options));
+        }
+    }
+}
+
+// A sign or a digit that the filter cannot read, next to a number, would be
+// dropped without a trace; a number longer than a token would be cut in two.
+TEST(WholeRows, ANumberNextToAnotherCharacterOrTooLongStopsBothEngines)
+{
+    const std::string minus = "\xe2\x88\x92";           // U+2212
+    const std::string en_dash = "\xe2\x80\x93";         // U+2013
+    const std::string wide_minus = "\xef\xbc\x8d";      // U+FF0D
+    const std::string wide_two = "\xef\xbc\x92";        // U+FF12
+    const std::string wide_three = "\xef\xbc\x93";      // U+FF13
+    const std::string digits_255(255, '7');
+    const struct {
+        const char* name;
+        std::string line;
+        RowFault fault;  // none: a whole row
+    } cases[] = {
+        {"a minus sign", "          в точке  X=" + minus + "2252858.7749  Y=580841.6513  Z=   0.0000",
+         RowFault::number_next_to_other_character},
+        {"an en dash", "  в точке  X=" + en_dash + "1.5 Y=2 Z=0", RowFault::number_next_to_other_character},
+        {"a fullwidth minus", "1 2 " + wide_minus + "3", RowFault::number_next_to_other_character},
+        {"a fullwidth digit first", "  в точке  X=" + wide_two + "252858.7749 Y=1 Z=0", RowFault::number_next_to_other_character},
+        {"a fullwidth digit last", "  at point  X=1 Y=580841.651" + wide_three + " Z=0", RowFault::number_next_to_other_character},
+        {"at the start of the line", wide_two + "1 2 3", RowFault::number_next_to_other_character},
+        {"at the end of the line", "1 2 3м", RowFault::number_next_to_other_character},
+        {"a unit after a blank", "1 2 3 м", RowFault::none},
+        {"a label before its blank", "точке X=1 Y=2 Z=3", RowFault::none},
+        {"a 255-digit number", "1 2 " + digits_255, RowFault::none},
+        {"a 256-digit number", "1 2 " + digits_255 + "7", RowFault::number_too_long},
+        {"a 256-digit number first", digits_255 + "7 2", RowFault::number_too_long},
+        {"a 300-digit fourth number", "1 2 3 " + digits_255 + "77", RowFault::number_too_long},
+    };
+    for (const auto& c : cases) {
+        const std::string text = vertex + "\r\n" + c.line + "\r\n";
+        for (const ListKind kind : all_lists()) {
+            SCOPED_TRACE(std::string(c.name) + ", " + testing::name_of(kind));
+            ScratchFolder folder;
+            const EngineOutcome passes = testing::pass_outcome(kind, text, folder);
+            EXPECT_EQ(c.fault, passes.fault);
+            EXPECT_EQ(c.fault == RowFault::none ? "" : "Invalid input", passes.error);
+            EXPECT_EQ(c.fault == RowFault::none ? 0u : 2u, passes.line);
+            for (const auto& options : option_sets())
+                EXPECT_EQ(passes, testing::streaming_outcome(kind, text, options));
         }
     }
 }
