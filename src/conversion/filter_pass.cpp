@@ -51,6 +51,7 @@ void run_filter_pass(const PaneText& source, const std::string& scratch_path, Pa
         target.add_line(kept);
     }
     origins.set_source_line_count(source_line);
+    origins.set_text_after_end(text_after_end_of_file(source.text()));
     scratch.close();
 }
 

@@ -69,6 +69,13 @@ inline constexpr std::string_view without_line_end(std::string_view line)
     return line;
 }
 
+// What may follow the byte 26 that ends a text without anything being lost:
+// blanks, line ends and more of it.
+inline constexpr bool may_follow_end_of_file(char c)
+{
+    return c == ' ' || c == '\t' || is_line_end(c) || c == end_of_file_char;
+}
+
 // The text in front of its first byte 26.
 inline constexpr std::string_view up_to_end_of_file(std::string_view text)
 {

@@ -65,7 +65,8 @@ void run_number_pass(TextFile& file, OnCycle&& on_cycle)
 // of its rows must be whole: the filter changed no number on its line, and
 // nothing but spaces follows its last number. It stops at a line that the
 // filter refused once its next row would start there or later, or at its end;
-// and at its end when it made no row. An "Invalid input" names the source
+// at its end when text follows the byte 26 that ended the source, or when it
+// made no row. An "Invalid input" names the source
 // line of the filtered line it stopped on, and why.
 template <std::size_t Count, typename OnCycle>
 void run_located_number_pass(TextFile& file, const FilteredLineOrigins& origins, const PaneText& source,
@@ -96,6 +97,11 @@ void run_located_number_pass(TextFile& file, const FilteredLineOrigins& origins,
     }
     if (origins.has_refused_line())
         throw refused();
+    if (const TextAfterEndOfFile& after = origins.text_after_end(); after.line != 0) {
+        throw IoError(io_code::invalid_input)
+            .at_source_line(after.line, cut_to_characters(after.text, shown_line_characters),
+                            RowFault::text_after_end_of_file);
+    }
     if (rows == 0)
         throw IoError(io_code::invalid_input).at_source_line(0, {}, RowFault::no_vertex);
 }

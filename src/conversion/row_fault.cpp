@@ -7,7 +7,7 @@
 namespace kelmora {
 namespace {
 
-constexpr std::array<RowFaultText, 13> fault_texts{{
+constexpr std::array<RowFaultText, 14> fault_texts{{
     {"", ""},
     {"fewer than three numbers", "меньше трёх чисел."},
     {"more than three numbers", "больше трёх чисел."},
@@ -25,6 +25,8 @@ constexpr std::array<RowFaultText, 13> fault_texts{{
     {"an end of a line, not a vertex of a polyline", "конец отрезка, а не вершина полилинии."},
     {"an extrusion direction: the object does not lie in the plane of the coordinates",
      "направление выдавливания: объект не лежит в плоскости координат."},
+    {"text after a Ctrl+Z (byte 26), which ends the text: it would be lost",
+     "после знака Ctrl+Z (код 26), которым кончается текст, есть ещё текст: он был бы потерян."},
 }};
 
 }  // namespace

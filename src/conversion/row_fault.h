@@ -23,6 +23,7 @@ enum class RowFault : std::uint8_t {
     second_object,
     line_end_point,
     extrusion_direction,
+    text_after_end_of_file,
 };
 
 struct RowFaultText {

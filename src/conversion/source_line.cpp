@@ -40,6 +40,20 @@ std::string_view source_line(std::string_view source, std::size_t number)
     return source.substr(start, end - start);
 }
 
+TextAfterEndOfFile text_after_end_of_file(std::string_view source)
+{
+    const std::size_t end = source.find(end_of_file_char);
+    if (end == std::string_view::npos)
+        return {};
+    const std::string_view after = source.substr(end);
+    if (std::all_of(after.begin(), after.end(), may_follow_end_of_file))
+        return {};
+    std::size_t line = 1;
+    for_each_line_start(source.substr(0, end), [&](std::size_t) { ++line; });
+    const std::string_view text = after.substr(0, after.find_first_of("\r\n"));
+    return {line, std::string(text.substr(0, max_character_bytes * shown_line_characters))};
+}
+
 void FilteredLineOrigins::clear()
 {
     offsets_.clear();
@@ -49,6 +63,7 @@ void FilteredLineOrigins::clear()
     refused_offset_ = UINT64_MAX;
     refused_line_ = 0;
     refused_fault_ = RowFault::none;
+    text_after_end_ = {};
 }
 
 void FilteredLineOrigins::refuse(std::uint64_t offset, std::size_t source_line, RowFault fault)

@@ -27,6 +27,14 @@ inline constexpr std::size_t shown_line_characters = 80;
 // The text of line `number` of the source, without its line end; empty past the end.
 std::string_view source_line(std::string_view source, std::size_t number);
 
+// A byte 26 with more than blanks and line ends after it: its line, and its
+// line's text from that byte on. Line 0 when the text has no such byte 26.
+struct TextAfterEndOfFile {
+    std::size_t line = 0;
+    std::string text;
+};
+TextAfterEndOfFile text_after_end_of_file(std::string_view source);
+
 // Where each line that the filter pass adds came from, so that an error of
 // the number pass reading them can name the source line, and the first line
 // whose numbers the filter changed.
@@ -58,6 +66,11 @@ public:
     std::size_t refused_line() const { return refused_line_; }
     RowFault refused_fault() const { return refused_fault_; }
 
+    // The first number pass stops at its end when text follows the byte 26
+    // that ended the source: that text would be lost.
+    void set_text_after_end(TextAfterEndOfFile text) { text_after_end_ = std::move(text); }
+    const TextAfterEndOfFile& text_after_end() const { return text_after_end_; }
+
 private:
     std::vector<std::uint64_t> offsets_;
     std::vector<std::size_t> source_lines_;
@@ -66,6 +79,7 @@ private:
     std::uint64_t refused_offset_ = UINT64_MAX;
     std::size_t refused_line_ = 0;
     RowFault refused_fault_ = RowFault::none;
+    TextAfterEndOfFile text_after_end_;
 };
 
 // The error, naming source line `line` of `source` with the start of its text

@@ -75,8 +75,10 @@ TEST(HostileInput, AllByteValuesInOrderAreReadUpToByte26AndHoldNoNumber)
 }
 
 // NUL bytes between the words change nothing; between the digits of a number
-// they would glue it from pieces, so the line is not a vertex.
-TEST(HostileInput, NulBytesBetweenWordsAndTextAfterByte26ChangeNothing)
+// they would glue it from pieces, so the line is not a vertex. Text after the
+// byte 26 that ends the source would be lost: it stops the conversion; blanks
+// and line ends after it change nothing.
+TEST(HostileInput, NulBytesBetweenWordsChangeNothingAndTextAfterByte26Stops)
 {
     std::string vertex_lines;
     for (const auto& [x, y] : testing::sample_vertices)
@@ -94,21 +96,24 @@ TEST(HostileInput, NulBytesBetweenWordsAndTextAfterByte26ChangeNothing)
         const std::string expected = outcome_of(conversion, vertex_lines);
         EXPECT_EQ(expected, outcome_of(conversion, with_nul_between_words));
         EXPECT_EQ("Invalid input", outcome_of(conversion, with_nul_everywhere));
-        EXPECT_EQ(expected, outcome_of(conversion, vertex_lines + '\x1a' + vertex_line("1", "2") + "\r\n"));
+        EXPECT_EQ("Invalid input", outcome_of(conversion, vertex_lines + '\x1a' + vertex_line("1", "2") + "\r\n"));
+        EXPECT_EQ(expected, outcome_of(conversion, vertex_lines + "\x1a \t\r\n\x1a\n"));
     }
     // Byte 26 inside a vertex line: the part in front of it is still a vertex.
-    EXPECT_EQ(mapcad_list("  2  1\r\n"), outcome_of(conversion_cases[0], "X=1 Y=2 Z=3\x1a Y=7 Z=8\r\n"));
+    EXPECT_EQ(mapcad_list("  2  1\r\n"), outcome_of(conversion_cases[0], "X=1 Y=2 Z=3\x1a  \r\n"));
+    EXPECT_EQ("Invalid input", outcome_of(conversion_cases[0], "X=1 Y=2 Z=3\x1a Y=7 Z=8\r\n"));
 }
 
-TEST(HostileInput, LongRunsOfDigitsAreCutInto255ByteTokens)
+// A run of digits longer than a token would be cut into 255-byte tokens, and
+// one number would become a row: it stops the conversion instead.
+TEST(HostileInput, LongRunsOfDigitsStopTheConversion)
 {
     const std::string digits = std::string(255, '1') + std::string(255, '2') + std::string(255, '3');
-    const std::string source = "X=" + digits + "\r\n";
-    // One row: X, Y and Z are the three tokens of one run of digits.
-    EXPECT_EQ(mapcad_list("  2.22222222222222E254  1.11111111111111E254\r\n"), outcome_of(conversion_cases[0], source));
-    EXPECT_EQ("       1\r\n       1   2.22222222222222E+254   1.11111111111111E+254   3.33333333333333E+254\r\n",
-              outcome_of(conversion_cases[1], source));
-    EXPECT_EQ("Invalid input", outcome_of(conversion_cases[0], "X=" + digits + "4\r\n"));
+    for (const ConversionCase& conversion : conversion_cases) {
+        SCOPED_TRACE(conversion.list);
+        EXPECT_EQ("Invalid input", outcome_of(conversion, "X=" + digits + "\r\n"));
+        EXPECT_EQ("Invalid input", outcome_of(conversion, "X=" + digits + "4\r\n"));
+    }
 }
 
 TEST(HostileInput, NegativeZeroKeepsItsSignEverywhere)
@@ -185,7 +190,7 @@ TEST(HostileInput, InvalidUtf8InAFileIsDroppedLikeAnyWord)
     std::string garbled;
     for (const auto& [x, y] : testing::sample_vertices) {
         sample += vertex_line(x, y) + "\r\n";
-        garbled += "\xff\xfe \xc0\x80\xed\xa0\x80 \x80\xe2\x82 X=" + std::string(x) + "\xf8 Y=" + y + " Z=\xc3 0.0000\r\n";
+        garbled += "\xff\xfe \xc0\x80\xed\xa0\x80 \x80\xe2\x82 X=" + std::string(x) + " \xf8 Y=" + y + " Z=\xc3 0.0000\r\n";
     }
     testing::write_bytes(work.file("sample.txt"), sample);
     testing::write_bytes(work.file("garbled.txt"), garbled);

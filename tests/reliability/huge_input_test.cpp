@@ -130,14 +130,14 @@ TEST_F(HugeInput, ASingleLineOfFiftyMegabytes)
     ASSERT_EQ(0, result.exit_code) << result.standard_error;
     EXPECT_EQ("  \r\n  \r\n  2.5  1.5\r\n", list());
 
-    // 50 MB of digits: 255-digit tokens, far more than the three of a vertex.
+    // 50 MB of digits: a number far longer than a token.
     SourceFile digits(work.file("digits.txt"));
     digits.append("X=");
     digits.append_repeated("7", 50'000'000);
     digits.append("\r\n");
     result = convert("akt", digits);
     EXPECT_EQ(1, result.exit_code);
-    EXPECT_NE(std::string::npos, result.standard_error.find("Invalid input: more than three numbers\nline 1: X=777"));
+    EXPECT_NE(std::string::npos, result.standard_error.find("Invalid input: a number longer than 255 characters\nline 1: X=777"));
 }
 
 }  // namespace

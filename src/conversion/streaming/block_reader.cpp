@@ -50,8 +50,41 @@ void BlockReader::read_block(std::string& buffer)
     at_end_ = count == 0;
     buffer.resize(start + count);
     if (const void* stop = std::memchr(buffer.data() + start, end_of_file_char, count)) {
-        buffer.resize(static_cast<std::size_t>(static_cast<const char*>(stop) - buffer.data()));
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(stop) - buffer.data());
+        const int before = at > 0 ? static_cast<unsigned char>(buffer[at - 1]) : last_byte_;
+        mark_.at_line_start = before < 0 || is_line_end(static_cast<char>(before));
+        look_past_end_of_file(std::string_view(buffer).substr(at));
+        buffer.resize(at);
         at_end_ = true;
+    } else if (count > 0) {
+        last_byte_ = static_cast<unsigned char>(buffer.back());
+    }
+}
+
+// Reads on after the byte 26 until more than blanks and line ends come, and
+// keeps the mark's line from the mark on, as the error would show it.
+void BlockReader::look_past_end_of_file(std::string_view from_mark)
+{
+    bool text_complete = false;
+    const auto take = [&](std::string_view bytes) {
+        for (const char c : bytes) {
+            if (!text_complete) {
+                text_complete = is_line_end(c) || mark_.text.size() == kept_line_start;
+                if (!text_complete)
+                    mark_.text += c;
+            }
+            mark_.text_after = mark_.text_after || !may_follow_end_of_file(c);
+            if (mark_.text_after && text_complete)
+                return true;
+        }
+        return false;
+    };
+    if (take(from_mark))
+        return;
+    std::string more(options_.block_size, '\0');
+    while (const std::size_t count = source_.read(more.data(), more.size())) {
+        if (take(std::string_view(more.data(), count)))
+            return;
     }
 }
 

@@ -7,15 +7,25 @@
 
 namespace kelmora::streaming {
 
+// The byte 26 that ended the source, if one did.
+struct EndOfFileMark {
+    bool text_after = false;     // more than blanks and line ends follow it: they would be lost
+    bool at_line_start = false;  // it starts a line
+    std::string text;            // its line from it on, as much as an error shows
+};
+
 class BlockReader {
 public:
     BlockReader(ByteSource& source, const StreamingOptions& options) : source_(source), options_(options) {}
 
     // Fills the job with the next piece; false at the end of the source.
     bool next(Job& job);
+    // Once next() returned false.
+    const EndOfFileMark& end_of_file_mark() const { return mark_; }
 
 private:
     void read_block(std::string& buffer);
+    void look_past_end_of_file(std::string_view from_mark);
     static std::size_t split_point(const std::string& buffer);
     void scan_long_line(Job& job);
 
@@ -23,6 +33,8 @@ private:
     const StreamingOptions& options_;
     std::string carry_;
     bool at_end_ = false;
+    int last_byte_ = -1;  // of what was read so far; -1 before the first
+    EndOfFileMark mark_;
 };
 
 }  // namespace kelmora::streaming

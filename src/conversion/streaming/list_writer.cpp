@@ -2,6 +2,7 @@
 #include "list_writer.h"
 
 #include "number_format.h"
+#include "source_line.h"
 
 #include <algorithm>
 
@@ -52,13 +53,18 @@ void ListWriter::take(Job& job)
     rows_ += job.rows;
 }
 
-StreamedList ListWriter::finish()
+StreamedList ListWriter::finish(const EndOfFileMark& mark)
 {
     // A cycle starts on the filtered lines without numbers after the last
     // row and finds no number.
     if (ends_without_numbers_) {
         throw IoError(io_code::invalid_input)
             .at_source_line(last_filtered_line_, last_filtered_text_, RowFault::no_numbers_at_end);
+    }
+    if (mark.text_after) {
+        throw IoError(io_code::invalid_input)
+            .at_source_line(lines_ + (mark.at_line_start ? 1 : 0), cut_to_characters(mark.text, shown_line_characters),
+                            RowFault::text_after_end_of_file);
     }
     if (rows_ == 0)
         throw IoError(io_code::invalid_input).at_source_line(0, {}, RowFault::no_vertex);

@@ -3,6 +3,7 @@
 // Takes the converted jobs in source order and writes their rows; knows the
 // source lines and vertices before each job, and the error at the end.
 
+#include "block_reader.h"
 #include "stream_job.h"
 #include "streaming_conversion.h"
 
@@ -14,7 +15,9 @@ public:
     // Throws the job's error, naming its line in the whole source, or the
     // error of a line that the lines before the job refuse.
     void take(Job& job);
-    StreamedList finish();
+    // After the last job: the error of the end of the source, if any, or the
+    // count of the list.
+    StreamedList finish(const EndOfFileMark& mark);
 
 private:
     void number_rows(Job& job);

@@ -30,7 +30,7 @@ StreamedList convert_on_calling_thread(ListKind kind, ByteSource& source, ByteSi
         convert_job(kind, job);
         writer.take(job);
     }
-    return writer.finish();
+    return writer.finish(reader.end_of_file_mark());
 }
 
 // A reading thread fills jobs, the workers convert them, and the calling
@@ -93,7 +93,7 @@ public:
         }
         if (read_error_)
             std::rethrow_exception(read_error_);
-        return writer.finish();
+        return writer.finish(reader_.end_of_file_mark());
     }
 
 private:
