@@ -156,7 +156,8 @@ int main(int argc, char** argv)
             message += std::string(": ") + std::string(text_of(error.row_fault()).english);
         message += "\n";
         if (error.source_line() != 0)
-            message += cli::echoed_line(error.source_line(), error.source_line_text(), source_kind) + "\n";
+            message += cli::echoed_line(error.source_line(), error.source_line_text(), source_kind,
+                                        error.source_column()) + "\n";
         platform::write_to_standard_error(message);
         return 1;
     } catch (const std::bad_alloc&) {

@@ -30,12 +30,13 @@ std::string io_error_message(int code)
 
 IoError::IoError(int code) : std::runtime_error(io_error_message(code)), code_(code) {}
 
-IoError IoError::at_source_line(std::size_t line, std::string text, RowFault fault) const
+IoError IoError::at_source_line(std::size_t line, std::string text, RowFault fault, std::size_t column) const
 {
     IoError located(*this);
     located.source_line_ = line;
     located.source_line_text_ = std::move(text);
     located.row_fault_ = fault;
+    located.source_column_ = column;
     return located;
 }
 

@@ -54,13 +54,17 @@ public:
     std::size_t source_line() const noexcept { return source_line_; }
     const std::string& source_line_text() const noexcept { return source_line_text_; }
     RowFault row_fault() const noexcept { return row_fault_; }
-    IoError at_source_line(std::size_t line, std::string text, RowFault fault) const;
+    // The column of the line, from 1 and in characters, at which the text
+    // starts: after the line's leading blanks, which are left out.
+    std::size_t source_column() const noexcept { return source_column_; }
+    IoError at_source_line(std::size_t line, std::string text, RowFault fault, std::size_t column = 1) const;
 
 private:
     int code_;
     std::size_t source_line_ = 0;
     std::string source_line_text_;
     RowFault row_fault_ = RowFault::none;
+    std::size_t source_column_ = 1;
 };
 
 // The message is the plain text the window shows. The detail, empty when

@@ -99,8 +99,7 @@ void run_located_number_pass(TextFile& file, const FilteredLineOrigins& origins,
         throw refused();
     if (const TextAfterEndOfFile& after = origins.text_after_end(); after.line != 0) {
         throw IoError(io_code::invalid_input)
-            .at_source_line(after.line, cut_to_characters(after.text, shown_line_characters),
-                            RowFault::text_after_end_of_file);
+            .at_source_line(after.line, after.shown.text, RowFault::text_after_end_of_file, after.shown.column);
     }
     if (rows == 0)
         throw IoError(io_code::invalid_input).at_source_line(0, {}, RowFault::no_vertex);

@@ -25,6 +25,21 @@ std::string cut_to_characters(std::string_view text, std::size_t count)
     return std::string(text.substr(0, end));
 }
 
+ShownLine shown_line(std::string_view line)
+{
+    std::size_t blanks = 0;
+    while (blanks < line.size() && (line[blanks] == ' ' || line[blanks] == '\t'))
+        ++blanks;
+    return {cut_to_characters(line.substr(blanks), shown_line_characters), blanks + 1};
+}
+
+std::size_t character_count(std::string_view text)
+{
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;
+    }));
+}
+
 std::string_view source_line(std::string_view source, std::size_t number)
 {
     source = up_to_end_of_file(source);
@@ -49,9 +64,14 @@ TextAfterEndOfFile text_after_end_of_file(std::string_view source)
     if (std::all_of(after.begin(), after.end(), may_follow_end_of_file))
         return {};
     std::size_t line = 1;
-    for_each_line_start(source.substr(0, end), [&](std::size_t) { ++line; });
+    std::size_t line_start = 0;
+    for_each_line_start(source.substr(0, end), [&](std::size_t start) {
+        ++line;
+        line_start = start;
+    });
     const std::string_view text = after.substr(0, after.find_first_of("\r\n"));
-    return {line, std::string(text.substr(0, max_character_bytes * shown_line_characters))};
+    return {line, {cut_to_characters(text, shown_line_characters),
+                   character_count(source.substr(line_start, end - line_start)) + 1}};
 }
 
 void FilteredLineOrigins::clear()
@@ -103,7 +123,8 @@ IoError at_source_line(const IoError& error, std::size_t line, std::string_view 
     const std::string_view text = source_line(source, line);
     if (fault == RowFault::none)
         fault = row_fault_of_line(text);
-    return error.at_source_line(line, cut_to_characters(text, shown_line_characters), fault);
+    ShownLine shown = shown_line(text);
+    return error.at_source_line(line, std::move(shown.text), fault, shown.column);
 }
 
 }  // namespace kelmora

@@ -24,14 +24,26 @@ std::string cut_to_characters(std::string_view text, std::size_t count);
 inline constexpr std::size_t max_character_bytes = 4;
 inline constexpr std::size_t shown_line_characters = 80;
 
+// What an error shows of a line: its text after the leading blanks (spaces
+// and tabs), cut to shown_line_characters, and the column where that starts.
+struct ShownLine {
+    std::string text;
+    std::size_t column = 1;
+};
+ShownLine shown_line(std::string_view line);
+
+// The characters of UTF-8 text, counted by the bytes that do not continue one.
+std::size_t character_count(std::string_view text);
+
 // The text of line `number` of the source, without its line end; empty past the end.
 std::string_view source_line(std::string_view source, std::size_t number);
 
 // A byte 26 with more than blanks and line ends after it: its line, and its
-// line's text from that byte on. Line 0 when the text has no such byte 26.
+// line's text from that byte on with the byte's column. Line 0 when the text
+// has no such byte 26.
 struct TextAfterEndOfFile {
     std::size_t line = 0;
-    std::string text;
+    ShownLine shown;
 };
 TextAfterEndOfFile text_after_end_of_file(std::string_view source);
 

@@ -20,13 +20,15 @@ struct EngineOutcome {
     std::size_t line = 0;
     std::string line_text;
     RowFault fault = RowFault::none;
+    std::size_t column = 1;
 
     friend bool operator==(const EngineOutcome&, const EngineOutcome&) = default;
     friend std::ostream& operator<<(std::ostream& out, const EngineOutcome& outcome)
     {
         if (outcome.error.empty())
             return out << "list \"" << outcome.list << "\"";
-        return out << "error \"" << outcome.error << "\" at line " << outcome.line << " \"" << outcome.line_text
+        return out << "error \"" << outcome.error << "\" at line " << outcome.line << ", column " << outcome.column
+                   << " \"" << outcome.line_text
                    << "\": " << text_of(outcome.fault).english;
     }
 };
@@ -55,6 +57,7 @@ EngineOutcome outcome_of(Convert&& convert)
         outcome.line = error.source_line();
         outcome.line_text = error.source_line_text();
         outcome.fault = error.row_fault();
+        outcome.column = error.source_column();
     } catch (const PaneFileError& error) {
         outcome.error = error.what();
     }

@@ -261,7 +261,7 @@ TEST(StreamingConversion, BothEnginesNameTheLineToFix)
         std::string line_text;
         RowFault fault;
     } cases[] = {
-        {"a short row after blank lines", vertex + "\r\n\r\n\r\n 1 2\r\n" + vertex + "\r\n", 4, " 1 2",
+        {"a short row after blank lines", vertex + "\r\n\r\n\r\n 1 2\r\n" + vertex + "\r\n", 4, "1 2",
          RowFault::fewer_numbers},
         {"a long row", vertex + "\r\n1 2 3 4\r\n", 2, "1 2 3 4", RowFault::more_numbers},
         {"a glued number", vertex + "\r\nx=2.2529E+06 Y=1 Z=0\r\n", 2, "x=2.2529E+06 Y=1 Z=0", RowFault::glued_number},
@@ -280,6 +280,7 @@ TEST(StreamingConversion, BothEnginesNameTheLineToFix)
         {"text after a byte 26 after a CR", "1 2 3\r\x1a\x1a  G", 2, "\x1a\x1a  G", RowFault::text_after_end_of_file},
         {"text after a byte 26 alone", "\x1a 1 2 3", 1, "\x1a 1 2 3", RowFault::text_after_end_of_file},
         {"a short row before a byte 26 stops first", "1 2\r\n\x1a x", 1, "1 2", RowFault::fewer_numbers},
+        {"a line after 3,840 blanks", "1 2 3\r\n" + std::string(3840, ' ') + "- x\r\n", 2, "- x", RowFault::fewer_numbers},
         {"an empty source", "", 0, "", RowFault::no_vertex},
         {"blank lines only", "\r\n\r\n", 0, "", RowFault::no_vertex},
     };
@@ -293,6 +294,37 @@ TEST(StreamingConversion, BothEnginesNameTheLineToFix)
             EXPECT_EQ(c.line_text, passes.line_text);
             EXPECT_EQ(c.fault, passes.fault);
             EXPECT_EQ(passes, testing::streaming_outcome(kind, c.text, {}));
+            EXPECT_EQ(passes, testing::streaming_outcome(kind, c.text, {.workers = 0, .block_size = 3, .long_line = 10}));
+        }
+    }
+}
+
+// An error shows the line from its first character that is not a blank, and
+// the column where that is; the text after a byte 26 from that byte.
+TEST(StreamingConversion, BothEnginesShowTheLineFromItsTextWithItsColumn)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        std::string line_text;
+        std::size_t column;
+    } cases[] = {
+        {"3,840 blanks", "1 2 3\r\n" + std::string(3840, ' ') + "- x\r\n", "- x", 3841},
+        {"a tab and spaces", "1 2 3\r\n\t  1 2\r\n", "1 2", 4},
+        {"no blanks", "1 2 3\r\n1 2\r\n", "1 2", 1},
+        {"a byte 26 after letters", "1 2 3\r\n\xd0\x90\xd0\x91 4 5 6\x1a x\r\n", "\x1a x", 9},
+        {"a byte 26 after 2,000 blanks", "1 2 3\r\n" + std::string(2000, ' ') + "4 5 6\x1ax", "\x1ax", 2006},
+    };
+    for (const auto& c : cases) {
+        for (const ListKind kind : all_lists()) {
+            SCOPED_TRACE(std::string(c.name) + ", " + name_of(kind));
+            ScratchFolder folder;
+            const EngineOutcome passes = testing::pass_outcome(kind, c.text, folder);
+            EXPECT_EQ(2u, passes.line);
+            EXPECT_EQ(c.line_text, passes.line_text);
+            EXPECT_EQ(c.column, passes.column);
+            for (const auto& options : option_sets())
+                EXPECT_EQ(passes, testing::streaming_outcome(kind, c.text, options));
         }
     }
 }

@@ -101,7 +101,7 @@ TEST(WholeRows, ALineThatIsNotAWholeRowStopsBothEnginesThere)
         {"a glued line before a line of words", vertex + "\r\n1,5 2 3\r\nКоманда:\r\n", 2},
     };
     for (const auto& c : cases) {
-        const std::string line_text = cut_to_characters(source_line(c.text, c.line), shown_line_characters);
+        const std::string line_text = shown_line(source_line(c.text, c.line)).text;
         for (const ListKind kind : all_lists()) {
             SCOPED_TRACE(std::string(c.name) + ", " + testing::name_of(kind));
             ScratchFolder folder;

@@ -49,16 +49,31 @@ void BlockReader::read_block(std::string& buffer)
     const std::size_t count = source_.read(buffer.data() + start, options_.block_size);
     at_end_ = count == 0;
     buffer.resize(start + count);
-    if (const void* stop = std::memchr(buffer.data() + start, end_of_file_char, count)) {
-        const auto at = static_cast<std::size_t>(static_cast<const char*>(stop) - buffer.data());
-        const int before = at > 0 ? static_cast<unsigned char>(buffer[at - 1]) : last_byte_;
+    const void* const stop = std::memchr(buffer.data() + start, end_of_file_char, count);
+    const std::size_t end = stop != nullptr ? static_cast<std::size_t>(static_cast<const char*>(stop) - buffer.data())
+                                            : buffer.size();
+    count_line_characters(std::string_view(buffer).substr(start, end - start));
+    if (stop != nullptr) {
+        const int before = end > 0 ? static_cast<unsigned char>(buffer[end - 1]) : last_byte_;
         mark_.at_line_start = before < 0 || is_line_end(static_cast<char>(before));
-        look_past_end_of_file(std::string_view(buffer).substr(at));
-        buffer.resize(at);
+        mark_.column = line_characters_ + 1;
+        look_past_end_of_file(std::string_view(buffer).substr(end));
+        buffer.resize(end);
         at_end_ = true;
     } else if (count > 0) {
         last_byte_ = static_cast<unsigned char>(buffer.back());
     }
+}
+
+// The characters of the line that the bytes read last leave open.
+void BlockReader::count_line_characters(std::string_view read)
+{
+    const std::size_t last_end = read.find_last_of("\r\n");
+    if (last_end != std::string_view::npos) {
+        line_characters_ = 0;
+        read.remove_prefix(last_end + 1);
+    }
+    line_characters_ += character_count(read);
 }
 
 // Reads on after the byte 26 until more than blanks and line ends come, and
@@ -107,6 +122,7 @@ void BlockReader::scan_long_line(Job& job)
     job.line.reset();
     job.line_start.clear();
     job.line_shape_start.clear();
+    job.line_leading_blanks = 0;
     bool in_leading_blanks = true;
     std::string& buffer = job.input;
     for (;;) {
@@ -118,6 +134,7 @@ void BlockReader::scan_long_line(Job& job)
         const char* shape_from = begin;
         if (in_leading_blanks) {
             shape_from = std::find_if(begin, stop, [](char c) { return !is_space_or_tab(c); });
+            job.line_leading_blanks += static_cast<std::uint64_t>(shape_from - begin);
             in_leading_blanks = shape_from == stop;
         }
         const std::size_t shape_room = line_shape_window - std::min(line_shape_window, job.line_shape_start.size());

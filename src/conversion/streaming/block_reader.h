@@ -12,6 +12,7 @@ struct EndOfFileMark {
     bool text_after = false;     // more than blanks and line ends follow it: they would be lost
     bool at_line_start = false;  // it starts a line
     std::string text;            // its line from it on, as much as an error shows
+    std::uint64_t column = 1;    // its column, in characters
 };
 
 class BlockReader {
@@ -26,6 +27,7 @@ public:
 private:
     void read_block(std::string& buffer);
     void look_past_end_of_file(std::string_view from_mark);
+    void count_line_characters(std::string_view read);
     static std::size_t split_point(const std::string& buffer);
     void scan_long_line(Job& job);
 
@@ -34,6 +36,7 @@ private:
     std::string carry_;
     bool at_end_ = false;
     int last_byte_ = -1;  // of what was read so far; -1 before the first
+    std::uint64_t line_characters_ = 0;  // read so far since the last line end
     EndOfFileMark mark_;
 };
 

@@ -11,11 +11,6 @@
 namespace kelmora::streaming {
 namespace {
 
-std::string shown(std::string_view line)
-{
-    return cut_to_characters(line, shown_line_characters);
-}
-
 class JobConverter {
 public:
     JobConverter(ListKind kind, Job& job) : kind_(kind), job_(job) {}
@@ -37,7 +32,7 @@ public:
         } else {
             convert_lines();
         }
-        job_.last_filtered_text = shown(last_filtered_);
+        job_.last_filtered_shown = shown(last_filtered_);
     }
 
 private:
@@ -79,6 +74,14 @@ private:
         }
     }
 
+    // A line that the reader scanned is shown from what it kept of it.
+    ShownLine shown(std::string_view line) const
+    {
+        if (!job_.scanned_line)
+            return shown_line(line);
+        return {cut_to_characters(job_.line_shape_start, shown_line_characters), job_.line_leading_blanks + 1};
+    }
+
     // Whether the line is read, skipped or refused, by the lines of the job
     // before it; notes what the lines before the job would change.
     LineUse judge(LineShape shape, std::string_view text)
@@ -103,14 +106,14 @@ private:
     {
         if (refusal.line == 0) {
             refusal.line = job_.lines;
-            refusal.text = shown(text);
+            refusal.shown = shown(text);
         }
     }
 
     void stop_at(std::string_view text, RowFault fault)
     {
         job_.error_line = job_.lines;
-        job_.error_text = shown(text);
+        job_.error_shown = shown(text);
         job_.error_fault = fault;
     }
 

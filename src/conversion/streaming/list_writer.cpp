@@ -33,11 +33,13 @@ void ListWriter::take(Job& job)
     consider(lines_before_.header_or_vertex, job.direction_if_header_before, RowFault::extrusion_direction);
     if (refused != nullptr && (job.error_line == 0 || refused->line <= job.error_line)) {
         throw IoError(io_code::invalid_input)
-            .at_source_line(lines_ + refused->line, std::move(refused->text), refused_fault);
+            .at_source_line(lines_ + refused->line, std::move(refused->shown.text), refused_fault,
+                            refused->shown.column);
     }
     if (job.error_line != 0) {
         throw IoError(io_code::invalid_input)
-            .at_source_line(lines_ + job.error_line, std::move(job.error_text), job.error_fault);
+            .at_source_line(lines_ + job.error_line, std::move(job.error_shown.text), job.error_fault,
+                            job.error_shown.column);
     }
     lines_before_.header_or_vertex = lines_before_.header_or_vertex || job.lines_before_next.header_or_vertex;
     lines_before_.vertex = lines_before_.vertex || job.lines_before_next.vertex;
@@ -46,7 +48,7 @@ void ListWriter::take(Job& job)
     sink_.write(job.output);
     if (job.last_filtered_line != 0) {
         last_filtered_line_ = lines_ + job.last_filtered_line;
-        last_filtered_text_.swap(job.last_filtered_text);
+        std::swap(last_filtered_shown_, job.last_filtered_shown);
     }
     ends_without_numbers_ = job.rows > 0 ? job.ends_without_numbers : ends_without_numbers_ || job.ends_without_numbers;
     lines_ += job.lines;
@@ -59,12 +61,13 @@ StreamedList ListWriter::finish(const EndOfFileMark& mark)
     // row and finds no number.
     if (ends_without_numbers_) {
         throw IoError(io_code::invalid_input)
-            .at_source_line(last_filtered_line_, last_filtered_text_, RowFault::no_numbers_at_end);
+            .at_source_line(last_filtered_line_, last_filtered_shown_.text, RowFault::no_numbers_at_end,
+                            last_filtered_shown_.column);
     }
     if (mark.text_after) {
         throw IoError(io_code::invalid_input)
             .at_source_line(lines_ + (mark.at_line_start ? 1 : 0), cut_to_characters(mark.text, shown_line_characters),
-                            RowFault::text_after_end_of_file);
+                            RowFault::text_after_end_of_file, mark.column);
     }
     if (rows_ == 0)
         throw IoError(io_code::invalid_input).at_source_line(0, {}, RowFault::no_vertex);

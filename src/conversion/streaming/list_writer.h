@@ -28,7 +28,7 @@ private:
     std::uint64_t rows_ = 0;
     bool ends_without_numbers_ = false;
     std::uint64_t last_filtered_line_ = 0;
-    std::string last_filtered_text_;
+    ShownLine last_filtered_shown_;
     LinesBefore lines_before_;
 };
 

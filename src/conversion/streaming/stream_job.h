@@ -4,6 +4,7 @@
 
 #include "line_scanner.h"
 #include "list_output_line.h"
+#include "source_line.h"
 
 #include <cstdint>
 #include <string>
@@ -15,7 +16,7 @@ namespace kelmora::streaming {
 // though the piece alone reads or skips it; line 0 when there is none.
 struct RefusalIfBefore {
     std::uint64_t line = 0;
-    std::string text;
+    ShownLine shown;
 };
 
 // A piece of the source that starts at a line start: whole lines (the last
@@ -34,6 +35,7 @@ struct Job {
     LineScanner line;
     std::string line_start;
     std::string line_shape_start;  // the scanned line after its leading blanks, as much as shape_of looks at
+    std::uint64_t line_leading_blanks = 0;
 
     std::string output;
     std::vector<std::uint32_t> row_starts;
@@ -41,9 +43,9 @@ struct Job {
     std::uint64_t rows = 0;
     bool ends_without_numbers = false;  // filtered lines without numbers after its last row
     std::uint64_t last_filtered_line = 0;
-    std::string last_filtered_text;
+    ShownLine last_filtered_shown;
     std::uint64_t error_line = 0;
-    std::string error_text;
+    ShownLine error_shown;
     RowFault error_fault = RowFault::none;
     RefusalIfBefore header_if_vertex_before;
     RefusalIfBefore direction_if_header_before;
