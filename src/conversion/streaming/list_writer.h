@@ -3,8 +3,10 @@
 // Takes the converted jobs in source order and writes their rows; knows the
 // source lines and vertices before each job, and the error at the end.
 
+#include "io_error.h"
+#include "list_rows.h"
 #include "stream_job.h"
-#include "streaming_conversion.h"
+#include "streaming_io.h"
 
 namespace kelmora::streaming {
 
