@@ -14,19 +14,4 @@ IoError IoError::at_source_line(std::size_t line, std::string text, RowFault fau
     return located;
 }
 
-PaneFileError PaneFileError::unable_to_create(const std::string& file_name, std::string detail)
-{
-    return PaneFileError("Unable to create file \"" + file_name + "\"", std::move(detail));
-}
-
-PaneFileError PaneFileError::stream_write_error(std::string detail)
-{
-    return PaneFileError("Stream write error", std::move(detail));
-}
-
-PaneFileError PaneFileError::unable_to_open(const std::string& file_name, std::string detail)
-{
-    return PaneFileError("Unable to open file \"" + file_name + "\"", std::move(detail));
-}
-
 }  // namespace kelmora

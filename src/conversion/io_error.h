@@ -7,7 +7,7 @@
 // (io_codes.h).
 // PaneFileError carries the messages of writing a pane to a file and loading
 // a file into a pane: "Unable to create file "<name>"", "Stream write error",
-// "Unable to open file "<name>"".
+// "Unable to open file "<name>"", made by file_errors.h.
 
 #include "io_codes.h"
 #include "row_fault.h"
@@ -52,10 +52,6 @@ public:
     {
     }
     const std::string& detail() const noexcept { return detail_; }
-
-    static PaneFileError unable_to_create(const std::string& file_name, std::string detail = {});
-    static PaneFileError stream_write_error(std::string detail = {});
-    static PaneFileError unable_to_open(const std::string& file_name, std::string detail = {});
 
 private:
     std::string detail_;

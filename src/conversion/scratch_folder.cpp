@@ -36,7 +36,7 @@ void ScratchFolder::create_folder(std::string_view scratch_file)
     removed_on_signal_ = {};
     folder_.clear();
     if (base_.empty())
-        throw PaneFileError::unable_to_create(std::string(scratch_file));
+        throw unable_to_create(std::string(scratch_file), std::error_code());
     std::error_code error;
     if (on_ending_signal_ == OnEndingSignal::removed) {
         removed_on_signal_ = platform::FolderRemovedOnSignal(base_, platform::scratch_name_prefix, error);
