@@ -140,7 +140,8 @@ SourceKind InputBytes::source_kind_so_far() const
     return blank_so_far_ ? SourceKind::blank : SourceKind::with_text;
 }
 
-SpoolFile::SpoolFile() : name_(platform::path_in_folder(platform::temporary_folder(), "kelmora-XXXXXX"))
+SpoolFile::SpoolFile()
+    : name_(platform::path_in_folder(platform::temporary_folder(), std::string(platform::scratch_name_prefix) + "XXXXXX"))
 {
     if (const auto error = file_.create_nameless(platform::temporary_folder()))
         throw unable_to_create(name_, error);

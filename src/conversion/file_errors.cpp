@@ -11,26 +11,36 @@ std::string reason(std::error_code error)
     return error ? platform::system_error_text(error) : std::string();
 }
 
+std::string reason_with_name(std::error_code error, const std::string& name)
+{
+    return error ? reason(error) + " (" + name + ")" : std::string();
+}
+
+std::string unable_to_create_message(const std::string& name)
+{
+    return "Unable to create file \"" + name + "\"";
+}
+
 }  // namespace
 
 PaneFileError unable_to_create(const std::string& path, std::error_code error)
 {
-    return PaneFileError::unable_to_create(path, reason(error));
+    return PaneFileError(unable_to_create_message(path), reason(error));
 }
 
 PaneFileError unable_to_create_in(const std::string& name, const std::string& folder, std::error_code error)
 {
-    return PaneFileError::unable_to_create(name, error ? reason(error) + " (" + folder + ")" : std::string());
+    return PaneFileError(unable_to_create_message(name), reason_with_name(error, folder));
 }
 
 PaneFileError stream_write_error(const std::string& file, std::error_code error)
 {
-    return PaneFileError::stream_write_error(error ? reason(error) + " (" + file + ")" : std::string());
+    return PaneFileError("Stream write error", reason_with_name(error, file));
 }
 
 PaneFileError unable_to_open(const std::string& path, std::error_code error)
 {
-    return PaneFileError::unable_to_open(path, reason(error));
+    return PaneFileError("Unable to open file \"" + path + "\"", reason(error));
 }
 
 }  // namespace kelmora

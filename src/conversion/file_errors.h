@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The pane-file errors of a failed system call, with the system's reason as
-// their detail: the one place where a system error becomes the words that
-// kelmora-convert prints after a message.
+// The pane-file errors, made only here: their messages, and the system's
+// reason of a failed call as their detail (empty when `error` is empty), the
+// one place where a system error becomes the words that kelmora-convert
+// prints after a message.
 
 #include "io_error.h"
 

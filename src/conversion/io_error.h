@@ -3,17 +3,13 @@
 // Errors of the text-file, number and pane operations.
 //
 // Every failing operation throws at once; nothing is caught inside the core.
-// IoError carries the numeric run-time error code and its message:
-//   2 "File not found", 3 "Invalid filename", 4 "Too many open files",
-//   5 "Access denied", 6 "Invalid file handle", 15 "Invalid drive specified",
-//   100 "Read past end of file", 101 "Disk Full", 102 "File not assigned",
-//   103 "File not open", 104 "File not open for input",
-//   105 "File not open for output", 106 "Invalid input",
-//   any other code: "Unknown Run-Time error : %3.3d".
+// IoError carries the numeric run-time error code and its message
+// (io_codes.h).
 // PaneFileError carries the messages of writing a pane to a file and loading
 // a file into a pane: "Unable to create file "<name>"", "Stream write error",
-// "Unable to open file "<name>"".
+// "Unable to open file "<name>"", made by file_errors.h.
 
+#include "io_codes.h"
 #include "row_fault.h"
 
 #include <cstddef>
@@ -22,24 +18,6 @@
 #include <utility>
 
 namespace kelmora {
-
-namespace io_code {
-inline constexpr int file_not_found = 2;
-inline constexpr int invalid_filename = 3;
-inline constexpr int too_many_open_files = 4;
-inline constexpr int access_denied = 5;
-inline constexpr int invalid_file_handle = 6;
-inline constexpr int disk_full = 101;
-inline constexpr int file_not_assigned = 102;
-inline constexpr int file_not_open = 103;
-inline constexpr int not_open_for_input = 104;
-inline constexpr int not_open_for_output = 105;
-inline constexpr int invalid_input = 106;
-}  // namespace io_code
-
-// The message of a run-time error code; "Unknown Run-Time error : 150" for
-// codes without a message of their own.
-std::string io_error_message(int code);
 
 class IoError : public std::runtime_error {
 public:
@@ -78,10 +56,6 @@ public:
     {
     }
     const std::string& detail() const noexcept { return detail_; }
-
-    static PaneFileError unable_to_create(const std::string& file_name, std::string detail = {});
-    static PaneFileError stream_write_error(std::string detail = {});
-    static PaneFileError unable_to_open(const std::string& file_name, std::string detail = {});
 
 private:
     std::string detail_;

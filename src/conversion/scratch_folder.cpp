@@ -4,11 +4,6 @@
 #include "file_errors.h"
 
 namespace kelmora {
-namespace {
-
-constexpr std::string_view folder_prefix = "kelmora-";
-
-}  // namespace
 
 ScratchFolder::ScratchFolder(std::string base, OnEndingSignal on_ending_signal)
     : base_(std::move(base)), on_ending_signal_(on_ending_signal)
@@ -41,13 +36,13 @@ void ScratchFolder::create_folder(std::string_view scratch_file)
     removed_on_signal_ = {};
     folder_.clear();
     if (base_.empty())
-        throw PaneFileError::unable_to_create(std::string(scratch_file));
+        throw unable_to_create(std::string(scratch_file), std::error_code());
     std::error_code error;
     if (on_ending_signal_ == OnEndingSignal::removed) {
-        removed_on_signal_ = platform::FolderRemovedOnSignal(base_, folder_prefix, error);
+        removed_on_signal_ = platform::FolderRemovedOnSignal(base_, platform::scratch_name_prefix, error);
         folder_ = removed_on_signal_.path();
     } else {
-        folder_ = platform::create_private_folder(base_, folder_prefix, error);
+        folder_ = platform::create_private_folder(base_, platform::scratch_name_prefix, error);
     }
     if (folder_.empty())
         throw unable_to_create_in(std::string(scratch_file), base_, error);
@@ -70,7 +65,7 @@ void ScratchFolder::remove_abandoned(std::string base) noexcept
     if (base.empty())
         base = platform::temporary_folder();
     if (!base.empty())
-        platform::remove_abandoned_private_folders(base, folder_prefix);
+        platform::remove_abandoned_private_folders(base, platform::scratch_name_prefix);
 }
 
 }  // namespace kelmora

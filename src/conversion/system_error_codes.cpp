@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "system_error_codes.h"
 
-#include "io_error.h"
+#include "io_codes.h"
 #include "platform/file.h"
 
 #include <cerrno>
@@ -48,7 +48,7 @@ int io_code_from_errno(int error)
         return general_failure;
     default: break;
     }
-    if ((error >= 100 && error <= 106) || error == 15)
+    if (io_code_has_message(error))
         return general_failure;
     return error;
 }

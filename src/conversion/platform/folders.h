@@ -9,6 +9,10 @@
 
 namespace kelmora::platform {
 
+// The start of every name the program gives a file or folder of its own in a
+// temporary folder, so that a user can tell whose they are.
+inline constexpr std::string_view scratch_name_prefix = "kelmora-";
+
 // The user's folder for temporary files: $TMPDIR or /tmp on POSIX, the folder
 // GetTempPath2W or GetTempPathW names on Windows; without a separator at the
 // end. Empty when the system names none.

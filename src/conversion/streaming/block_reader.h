@@ -3,7 +3,7 @@
 // Cuts the source into jobs at line ends, up to its end or its byte 26.
 
 #include "stream_job.h"
-#include "streaming_conversion.h"
+#include "streaming_io.h"
 
 namespace kelmora::streaming {
 

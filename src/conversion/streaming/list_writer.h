@@ -4,8 +4,10 @@
 // source lines and vertices before each job, and the error at the end.
 
 #include "block_reader.h"
+#include "io_error.h"
+#include "list_rows.h"
 #include "stream_job.h"
-#include "streaming_conversion.h"
+#include "streaming_io.h"
 
 namespace kelmora::streaming {
 

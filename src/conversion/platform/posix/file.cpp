@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/file.h"
 
+#include "platform/folders.h"
 #include "platform/posix/errno_error.h"
 #include "platform/posix/writable_wait.h"
 
@@ -106,7 +107,7 @@ std::error_code File::write_at(std::uint64_t offset, const char* data, std::size
 std::error_code File::create_nameless(const std::string& folder)
 {
     close_quietly();
-    std::string pattern = folder + "/kelmora-XXXXXX";
+    std::string pattern = folder + "/" + std::string(scratch_name_prefix) + "XXXXXX";
     const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (descriptor < 0)
         return last_errno_error();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <iterator>
 #include <mutex>
 #include <unistd.h>
 
@@ -26,8 +27,7 @@ struct Slot {
 constexpr int slot_count = 16;
 Slot slots[slot_count];
 
-constexpr int handled_signals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int handled_count = sizeof handled_signals / sizeof handled_signals[0];
+constexpr int handled_count = static_cast<int>(std::size(ending_signals));
 struct sigaction previous_actions[handled_count];
 bool installed[handled_count];
 
@@ -66,7 +66,7 @@ extern "C" void remove_kept_names(int signal_number, siginfo_t* info, void* cont
             ::unlink(slot.name);
     }
     for (int i = 0; i < handled_count; ++i) {
-        if (handled_signals[i] != signal_number)
+        if (ending_signals[i] != signal_number)
             continue;
         const struct sigaction& before = previous_actions[i];
         if ((before.sa_flags & SA_SIGINFO) != 0 && before.sa_sigaction != nullptr) {
@@ -88,7 +88,7 @@ void install_handlers()
 {
     for (int i = 0; i < handled_count; ++i) {
         struct sigaction current {};
-        ::sigaction(handled_signals[i], nullptr, &current);
+        ::sigaction(ending_signals[i], nullptr, &current);
         installed[i] = current.sa_handler != SIG_IGN;
         if (!installed[i])
             continue;
@@ -97,7 +97,7 @@ void install_handlers()
         action.sa_sigaction = remove_kept_names;
         action.sa_flags = SA_SIGINFO | SA_RESTART;
         sigfillset(&action.sa_mask);
-        ::sigaction(handled_signals[i], &action, nullptr);
+        ::sigaction(ending_signals[i], &action, nullptr);
     }
 }
 
@@ -107,10 +107,10 @@ void restore_handlers()
         if (!installed[i])
             continue;
         struct sigaction current {};
-        ::sigaction(handled_signals[i], nullptr, &current);
+        ::sigaction(ending_signals[i], nullptr, &current);
         // A handler installed since then stays.
         if ((current.sa_flags & SA_SIGINFO) != 0 && current.sa_sigaction == remove_kept_names)
-            ::sigaction(handled_signals[i], &previous_actions[i], nullptr);
+            ::sigaction(ending_signals[i], &previous_actions[i], nullptr);
         installed[i] = false;
     }
 }

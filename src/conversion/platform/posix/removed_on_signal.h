@@ -4,6 +4,8 @@
 // ends, so that Ctrl+C, a timeout or a closed terminal leave no half-written
 // file and no private folder with a copy of the data.
 
+#include "platform/posix/ending_signals.h"
+
 #include <csignal>
 #include <string>
 
@@ -27,7 +29,7 @@ public:
     {
         sigset_t held;
         sigemptyset(&held);
-        for (const int signal_number : {SIGINT, SIGTERM, SIGHUP})
+        for (const int signal_number : ending_signals)
             sigaddset(&held, signal_number);
         ::pthread_sigmask(SIG_BLOCK, &held, &before_);
     }

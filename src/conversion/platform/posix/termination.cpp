@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/termination.h"
 
+#include "platform/posix/ending_signals.h"
 #include "platform/posix/errno_error.h"
 #include "platform/posix/writable_wait.h"
 
@@ -14,7 +15,6 @@
 namespace kelmora::platform {
 namespace {
 
-constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
 struct sigaction previous_actions[std::size(ending_signals)];
 
 // The self-pipe: the handler only writes a byte, the event loop reads it.

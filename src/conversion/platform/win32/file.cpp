@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/file.h"
 
+#include "platform/folders.h"
 #include "platform/win32/random_name.h"
 #include "platform/win32/utf16.h"
 #include "platform/win32/windows_error.h"
@@ -114,8 +115,10 @@ std::error_code File::create_nameless(const std::string& folder)
     // No temporary folder named: never the root or the current folder instead.
     if (wide_folder->empty())
         return windows_error(ERROR_PATH_NOT_FOUND);
+    // The prefix is ASCII: each character is its own UTF-16 unit.
+    const std::wstring prefix(scratch_name_prefix.begin(), scratch_name_prefix.end());
     for (int attempt = 0; attempt < random_name_attempts; ++attempt) {
-        const std::wstring path = *wide_folder + L"\\kelmora-" + random_name_part();
+        const std::wstring path = *wide_folder + L"\\" + prefix + random_name_part();
         // Deleted by the system when its last handle closes, however the program ends.
         const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                             FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
