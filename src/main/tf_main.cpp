@@ -52,26 +52,25 @@ void TfMain::connectButtons()
 // Qt's event loop must never see an exception: the error ends the handler here.
 void TfMain::runClickHandler(void (TfMain::*handler)())
 {
-    std::optional<QString> error;
-    std::size_t sourceLine = 0;
-    kelmora::RowFault fault = kelmora::RowFault::none;
+    std::optional<ReportedError> error;
     {
         const BusyCursor busy;
         try {
             (this->*handler)();
         } catch (const kelmora::IoError& failure) {
-            error = QString::fromUtf8(failure.what());
-            sourceLine = failure.source_line();
-            fault = failure.row_fault();
+            error = ReportedError{QString::fromUtf8(failure.what()),
+                                  rowFaultDetail(failure.source_line(), failure.row_fault()), failure.source_line()};
+        } catch (const kelmora::PaneFileError& failure) {
+            error = ReportedError{QString::fromUtf8(failure.what()), QString::fromStdString(failure.detail())};
         } catch (const std::bad_alloc&) {
-            error = QStringLiteral("Out of memory");
+            error = ReportedError{QStringLiteral("Out of memory")};
         } catch (const std::exception& failure) {
-            error = QString::fromUtf8(failure.what());
+            error = ReportedError{QString::fromUtf8(failure.what())};
         }
         showPanes();
     }
     if (error)
-        reportError(*error, sourceLine, fault);
+        reportError(*error);
 }
 
 void TfMain::showPanes()
@@ -80,16 +79,17 @@ void TfMain::showPanes()
         pane->showContent();
 }
 
-// A conversion that stops at a line of the source names it and says why;
-// once the user has read the box, the source pane shows that line selected.
-void TfMain::reportError(const QString& message, std::size_t sourceLine, kelmora::RowFault fault)
+// A conversion that stops at a line of the source names it and says why, a
+// file error gives the system's reason; once the user has read the box, the
+// source pane shows the line selected.
+void TfMain::reportError(const ReportedError& error)
 {
-    if (!errorBox_(errorBoxTitle(), errorBoxText(message, rowFaultDetail(sourceLine, fault)))) {
+    if (!errorBox_(errorBoxTitle(), errorBoxText(error.message, error.detail))) {
         endProgram_();
         return;
     }
-    if (sourceLine != 0)
-        Memo1->selectLine(sourceLine - 1);
+    if (error.sourceLine != 0)
+        Memo1->selectLine(error.sourceLine - 1);
 }
 
 void TfMain::convertInPasses(kelmora::ListKind kind, Pane& resultPane)

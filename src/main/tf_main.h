@@ -5,7 +5,6 @@
 // shown in the error box once the panes show what the handler left.
 
 #include "list_kind.h"
-#include "row_fault.h"
 #include "save_dialog.h"
 #include "scratch_folder.h"
 
@@ -43,8 +42,12 @@ private:
 
     void runClickHandler(void (TfMain::*handler)());
     void showPanes();
-    void reportError(const QString& message, std::size_t sourceLine = 0,
-                     kelmora::RowFault fault = kelmora::RowFault::none);
+    struct ReportedError {
+        QString message;
+        QString detail;              // under the message: why, if known
+        std::size_t sourceLine = 0;  // from 1; 0 when no line of the source is at fault
+    };
+    void reportError(const ReportedError& error);
     void convertInPasses(kelmora::ListKind kind, Pane& resultPane);
     void saveResult(SaveDialog& dialog, const Pane& pane);
 

@@ -11,6 +11,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 QByteArray fileBytes(const QString& path)
@@ -26,9 +30,11 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-QString boxText(const QString& message)
+// The box of a file error: the message, the system's reason, the choice.
+QString boxText(const QString& message, const QString& reason = {})
 {
-    return message + QStringLiteral("\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.");
+    return message + QStringLiteral("\n\n") + (reason.isEmpty() ? QString() : reason + QStringLiteral("\n\n"))
+           + QStringLiteral("Press OK to ignore and risk data corruption.\nPress Cancel to kill the program.");
 }
 
 }  // namespace
@@ -198,17 +204,37 @@ private slots:
         QVERIFY(QDir(folder->path()).isEmpty());
     }
 
+#ifndef _WIN32
+    // A pipe that nobody reads would hold the window until someone did: the
+    // save is refused at once, and the box says why.
+    void pipeWithoutReaderIsRefusedWithTheReason()
+    {
+        const QString pipe = folder->filePath(QStringLiteral("points.fifo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        probe->click(3);
+        probe->fileNamesToChoose = {pipe};
+        probe->click(4);
+        QCOMPARE(probe->errorBoxes.size(), std::size_t{1});
+        QCOMPARE(probe->errorBoxes.front().text,
+                 boxText(QStringLiteral("Unable to create file \"%1\".").arg(pipe),
+                         QStringLiteral("No such device or address")));
+        QVERIFY(QFileInfo(pipe).exists());
+    }
+#endif
+
     void failedSaveKeepsTheExistingFile_data()
     {
         QTest::addColumn<QString>("place");
-        QTest::newRow("read-only folder") << "read-only";
-        QTest::newRow("folder nobody can create files in") << "proc";
-        QTest::newRow("missing folder") << "missing";
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("read-only folder") << "read-only" << "Permission denied";
+        QTest::newRow("folder nobody can create files in") << "proc" << "No such file or directory";
+        QTest::newRow("missing folder") << "missing" << "No such file or directory";
     }
 
     void failedSaveKeepsTheExistingFile()
     {
         QFETCH(QString, place);
+        QFETCH(QString, reason);
         QString target;
         QByteArray before;
         if (place == QLatin1String("read-only")) {
@@ -237,7 +263,8 @@ private slots:
         probe->click(4);
 
         QCOMPARE(probe->errorBoxes.size(), std::size_t{1});
-        QCOMPARE(probe->errorBoxes.front().text, boxText(QStringLiteral("Unable to create file \"%1\".").arg(target)));
+        QCOMPARE(probe->errorBoxes.front().text,
+                 boxText(QStringLiteral("Unable to create file \"%1\".").arg(target), reason));
         QCOMPARE(fileBytes(target), before);
         QCOMPARE(probe->paneText(2), pane);
         QVERIFY(probe->button(4).isEnabled());
