@@ -13,7 +13,7 @@ namespace kelmora::detail {
 std::uint64_t round_nudged_half_up(double a, int power);
 
 // The same, always through exact big-integer arithmetic: the slow path of
-// round_nudged_half_up, and the reference of its tests.
+// round_nudged_half_up.
 std::uint64_t round_nudged_half_up_exact(double a, int power);
 
 }  // namespace kelmora::detail

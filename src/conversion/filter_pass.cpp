@@ -15,12 +15,6 @@ bool keep_number_bytes(std::string_view line, std::string& kept)
     return glue.glued() || has_run_longer_than_token(kept);
 }
 
-void run_filter_pass(const PaneText& source, const std::string& scratch_path, PaneText& target)
-{
-    FilteredLineOrigins origins;
-    run_filter_pass(source, scratch_path, target, origins);
-}
-
 void run_filter_pass(const PaneText& source, const std::string& scratch_path, PaneText& target,
                      FilteredLineOrigins& origins)
 {

@@ -17,9 +17,8 @@
 
 namespace kelmora {
 
-void run_filter_pass(const PaneText& source, const std::string& scratch_path, PaneText& target);
-// The same, noting where each added line came from and which lines the
-// filter glued (see number_bytes.h).
+// Notes where each added line came from and which lines the filter glued
+// (see number_bytes.h).
 void run_filter_pass(const PaneText& source, const std::string& scratch_path, PaneText& target,
                      FilteredLineOrigins& origins);
 

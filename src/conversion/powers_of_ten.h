@@ -9,7 +9,6 @@
 
 namespace kelmora::detail {
 
-inline constexpr int max_u64_power_of_ten = 19;
 inline constexpr int max_u128_power_of_ten = 38;
 
 inline constexpr std::array<u128, max_u128_power_of_ten + 1> u128_powers_of_ten = [] {

@@ -317,13 +317,9 @@ void TextFile::flush()
         throw_system_error(error);
 }
 
-void TextFile::write_text(std::string_view text, int width)
+void TextFile::write_text(std::string_view text)
 {
     require_writing();
-    if (width > 0 && text.size() < static_cast<std::size_t>(width)) {
-        scratch_.assign(static_cast<std::size_t>(width) - text.size(), ' ');
-        append_output(scratch_);
-    }
     append_output(text);
 }
 

@@ -61,7 +61,7 @@ public:
     // The count of bytes read so far from the start of the file.
     std::uint64_t read_offset() const { return read_before_buffer_ + position_; }
 
-    void write_text(std::string_view text, int width = 0);
+    void write_text(std::string_view text);
     void write_integer(std::int64_t value, int width);
     void write_number(double value, int width, int decimals);
     void end_line();

@@ -26,8 +26,6 @@ public:
                QObject* parent);
 
     QString nameFilter() const;
-    const QString& defaultExtension() const { return defaultExtension_; }
-    const QString& lastFile() const { return lastFile_; }
 
     // Asks for a file name through run; returns the completed name, empty when
     // the user cancelled. An accepted name is offered again next time.

@@ -13,6 +13,13 @@ namespace {
 using testing::TempFolder;
 using testing::pane_of;
 
+// The pass without the origins of the lines, which these cases do not look at.
+void run_filter_pass(const PaneText& source, const std::string& scratch_path, PaneText& target)
+{
+    FilteredLineOrigins origins;
+    kelmora::run_filter_pass(source, scratch_path, target, origins);
+}
+
 TEST(FilterPass, ReducesTheSampleLinesToTheirNumbers)
 {
     TempFolder folder;

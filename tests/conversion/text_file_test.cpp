@@ -164,8 +164,8 @@ TEST_F(TextFileTest, WritesFieldsAndLineEnds)
     file.end_line();
     file.write_text("  ");
     file.write_number(2252858.7749, 12, 3);
-    file.write_text("ab", 4);
-    file.write_text("abcdef", 3);
+    file.write_text("  ab");
+    file.write_text("abcdef");
     file.write_number(-12345678.1234, 12, 3);
     file.end_line();
     file.close();

@@ -81,7 +81,7 @@ private:
     File content_;
     bool in_place_ = false;
     bool committed_ = false;
-    int signal_ticket_ = -1;   // POSIX: the new file's name is removed on SIGTERM
+    int signal_ticket_ = -1;   // POSIX: the new file's name is removed on SIGINT, SIGTERM or SIGHUP
     unsigned attributes_ = 0;  // Windows: the old file's attributes to keep
 };
 
