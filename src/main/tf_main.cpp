@@ -61,11 +61,11 @@ void TfMain::runClickHandler(void (TfMain::*handler)())
             error = ReportedError{QString::fromUtf8(failure.what()),
                                   rowFaultDetail(failure.source_line(), failure.row_fault()), failure.source_line()};
         } catch (const kelmora::PaneFileError& failure) {
-            error = ReportedError{QString::fromUtf8(failure.what()), QString::fromStdString(failure.detail())};
+            error = ReportedError{QString::fromUtf8(failure.what()), QString::fromStdString(failure.detail()), 0};
         } catch (const std::bad_alloc&) {
-            error = ReportedError{QStringLiteral("Out of memory")};
+            error = ReportedError{QStringLiteral("Out of memory"), {}, 0};
         } catch (const std::exception& failure) {
-            error = ReportedError{QString::fromUtf8(failure.what())};
+            error = ReportedError{QString::fromUtf8(failure.what()), {}, 0};
         }
         showPanes();
     }
