@@ -24,15 +24,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TextFile file(path);
     file.open_for_reading();
     std::string joined;
+    std::string line;
     std::size_t line_count = 0;
     while (!file.at_end()) {
         check(line_count <= size, "every line read moves forward");
-        joined += file.read_line();
+        file.read_line(line);
+        joined += line;
         joined += "\r\n";
         file.skip_line();
         ++line_count;
     }
-    check(file.read_line().empty(), "reading a line at the end of the file gives nothing");
+    file.read_line(line);
+    check(line.empty(), "reading a line at the end of the file gives nothing");
     file.skip_line();
     check(file.at_end(), "skipping at the end of the file stays there");
     file.close();

@@ -150,6 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TextFile file(path);
     file.open_for_reading();
     ReadingModel model(bytes);
+    std::string line;
 
     // Each step that moves on passes at least one token or line of the content,
     // and the filler in front takes two; a bound from the whole file would
@@ -167,7 +168,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case Operation::at_end:
             break;
         case Operation::read_line:
-            check(file.read_line() == model.read_line(), "reading a line agrees");
+            file.read_line(line);
+            check(line == model.read_line(), "reading a line agrees");
             break;
         case Operation::skip_line:
             file.skip_line();

@@ -151,13 +151,6 @@ bool TextFile::at_end()
     return next < 0 || next == end_of_file_char;
 }
 
-std::string TextFile::read_line()
-{
-    std::string line;
-    read_line(line);
-    return line;
-}
-
 void TextFile::read_line(std::string& line)
 {
     require_reading();

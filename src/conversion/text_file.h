@@ -47,8 +47,8 @@ public:
     void erase();
 
     bool at_end();
-    std::string read_line();
-    void read_line(std::string& line);  // the same, into a buffer the caller keeps
+    // The line's text up to its line end, into a buffer the caller keeps.
+    void read_line(std::string& line);
     void skip_line();
     // Passes over the whitespace in front of the line end; false when a
     // token stands there.

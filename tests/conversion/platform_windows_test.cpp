@@ -159,7 +159,9 @@ TEST(WindowsSystemErrors, AReadOnlyFileIsAccessDenied)
     EXPECT_EQ("Unable to create file \"" + path + "\"", message_of([&] { write_pane_to_file(PaneText("new"), path); }));
     EXPECT_EQ(platform::ReplaceResult::cannot_create, platform::replace_file(path, "lost"));
     text.open_for_reading();  // reading it is allowed
-    EXPECT_EQ("kept", text.read_line());
+    std::string line;
+    text.read_line(line);
+    EXPECT_EQ("kept", line);
     text.close();
     set_read_only(path, false);
     EXPECT_EQ("kept", read_bytes(path));

@@ -39,6 +39,14 @@ protected:
         return file;
     }
 
+    // The next line's text, read as the conversions read it.
+    std::string next_line()
+    {
+        std::string line;
+        file.read_line(line);
+        return line;
+    }
+
     TempFolder folder;
     TextFile file;
 };
@@ -102,17 +110,17 @@ TEST_F(TextFileTest, ReadsLinesWithEveryKindOfLineEnd)
     reading("a\r\nb\rc\nd\n\re");
     std::vector<std::string> lines;
     while (!file.at_end()) {
-        lines.push_back(file.read_line());
+        lines.push_back(next_line());
         file.skip_line();
     }
     EXPECT_EQ((std::vector<std::string>{"a", "b", "c", "d", "", "e"}), lines);
-    EXPECT_EQ("", file.read_line());
+    EXPECT_EQ("", next_line());
 }
 
 TEST_F(TextFileTest, KeepsTabsAndControlBytesInLines)
 {
     reading(std::string("a\tb\0c\x01\r\n", 8));
-    EXPECT_EQ(std::string("a\tb\0c\x01", 6), file.read_line());
+    EXPECT_EQ(std::string("a\tb\0c\x01", 6), next_line());
 }
 
 TEST_F(TextFileTest, StopsAtTheEndOfFileCharacter)
@@ -120,11 +128,11 @@ TEST_F(TextFileTest, StopsAtTheEndOfFileCharacter)
     reading("1 2\r\nab\x1A" "cd\r\n3");
     EXPECT_FALSE(file.at_end());
     file.skip_line();
-    EXPECT_EQ("ab", file.read_line());
+    EXPECT_EQ("ab", next_line());
     EXPECT_TRUE(file.at_end());
     file.skip_line();
     EXPECT_TRUE(file.at_end());
-    EXPECT_EQ("", file.read_line());
+    EXPECT_EQ("", next_line());
     EXPECT_EQ(io_code::invalid_input, code_of([&] { file.read_number(); }));
     EXPECT_EQ(0, file.read_integer());
 
@@ -196,7 +204,7 @@ TEST_F(TextFileTest, ChecksItsStateBeforeEveryOperation)
     file.assign(path);
     EXPECT_EQ(io_code::file_not_open, code_of([&] { file.close(); }));
     EXPECT_EQ(io_code::file_not_open, code_of([&] { file.at_end(); }));
-    EXPECT_EQ(io_code::file_not_open, code_of([&] { file.read_line(); }));
+    EXPECT_EQ(io_code::file_not_open, code_of([&] { next_line(); }));
     EXPECT_EQ(io_code::file_not_open, code_of([&] { file.write_text("x"); }));
 
     file.open_for_writing();
