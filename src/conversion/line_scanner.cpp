@@ -13,6 +13,7 @@ void LineScanner::reset()
     count_ = 0;
     run_ = 0;
     long_run_ = false;
+    cut_at_piece_end_ = false;
     lengths_ = {};
     glue_.reset();
 }
@@ -40,15 +41,18 @@ void LineScanner::take(const char* at, const char* end)
     }
 }
 
-// Bytes of the filtered line: spaces and the bytes of number tokens. After
-// the third token only the start of a fourth matters, and a run of number
-// bytes longer than a token anywhere.
+// Bytes of the filtered line: spaces and the bytes of number tokens.
 void LineScanner::take_kept(const char* at, const char* end)
 {
+    if (complete_) {
+        take_after_third_token(at, end);
+        return;
+    }
+    if (cut_at_piece_end_) [[unlikely]]
+        note_cut(at, end);
     while (at != end && !complete_) {
         if (*at == ' ') {
             ++at;
-            run_ = 0;
             if (in_token_) {
                 in_token_ = false;
                 complete_ = count_ == tokens_per_row;
@@ -65,14 +69,34 @@ void LineScanner::take_kept(const char* at, const char* end)
         const char* const run_end = std::find(at, limit, ' ');
         std::copy(at, run_end, tokens_[index].data() + lengths_[index]);
         lengths_[index] += static_cast<std::size_t>(run_end - at);
-        run_ += static_cast<std::size_t>(run_end - at);
-        long_run_ = long_run_ || run_ > max_token_length;
         at = run_end;
-        if (lengths_[index] == max_token_length) {
+        if (lengths_[index] == max_token_length) [[unlikely]] {
             in_token_ = false;
             complete_ = count_ == tokens_per_row;
+            cut_at_piece_end_ = true;
+            note_cut(at, end);
         }
     }
+    if (complete_ && at != end)
+        take_after_third_token(at, end);
+}
+
+// A token was cut at 255 bytes: a run that goes on after the cut is a number
+// too long for a token. The next byte may come with the next piece.
+void LineScanner::note_cut(const char* at, const char* end)
+{
+    if (at == end)
+        return;
+    cut_at_piece_end_ = false;
+    long_run_ = long_run_ || *at != ' ';
+}
+
+// After the third token only the start of a fourth matters, and a run of
+// number bytes longer than a token.
+void LineScanner::take_after_third_token(const char* at, const char* end)
+{
+    if (cut_at_piece_end_)
+        note_cut(at, end);
     for (; at != end; ++at) {
         if (*at == ' ') {
             run_ = 0;

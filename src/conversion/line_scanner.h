@@ -42,13 +42,16 @@ public:
 
 private:
     void take_kept(const char* begin, const char* end);
+    void note_cut(const char* at, const char* end);
+    void take_after_third_token(const char* at, const char* end);
 
     bool any_byte_ = false;
     bool in_token_ = false;
     bool complete_ = false;  // the third token has ended
     std::size_t count_ = 0;  // tokens started, up to one past the third
-    std::size_t run_ = 0;    // number bytes since the last space
+    std::size_t run_ = 0;    // after the third token: number bytes since the last space
     bool long_run_ = false;  // a run longer than a token: a number cut in two
+    bool cut_at_piece_end_ = false;  // a token was cut where the last piece ended
     GlueCheck glue_;
     std::array<std::size_t, tokens_per_row> lengths_{};
     std::array<std::array<char, max_token_length>, tokens_per_row> tokens_{};
