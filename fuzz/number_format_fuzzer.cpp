@@ -135,7 +135,7 @@ void check_fixed(double value, int width, int decimals)
         check(first == 0 || text.size() == static_cast<std::size_t>(width), "spaces only pad the field");
         return;
     }
-    check(text == right_aligned(oracle::fixed(value, decimals), width),
+    check(text == oracle::right_aligned(oracle::fixed(value, decimals), width),
           "the fixed format gives the digits of exact decimal arithmetic");
     const auto read = parse_number_token(body);
     check(read.has_value(), "the fixed format writes a valid number token");

@@ -284,11 +284,4 @@ std::string integer_format(std::int64_t value, int width)
     return out;
 }
 
-std::string right_aligned(std::string_view text, int width)
-{
-    std::string out(text);
-    pad_from(out, 0, width);
-    return out;
-}
-
 }  // namespace kelmora

@@ -33,9 +33,6 @@ std::string general_format(std::int64_t value);
 std::string fixed_format(double value, int width, int decimals);
 std::string integer_format(std::int64_t value, int width);
 
-// The text preceded by spaces up to `width` characters; never cut.
-std::string right_aligned(std::string_view text, int width);
-
 // Appending forms for the hot paths of the conversions.
 void append_general_format(std::string& out, double value);
 void append_fixed_format(std::string& out, double value, int width, int decimals);

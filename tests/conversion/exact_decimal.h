@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace kelmora::oracle {
@@ -158,6 +159,16 @@ inline std::string fixed(double value, int decimals)
         text += std::string(static_cast<std::size_t>(decimals) - rounded_decimals, '0');
     }
     return text;
+}
+
+// The text preceded by spaces up to `width` characters; never cut: a fixed
+// format's field.
+inline std::string right_aligned(std::string_view text, int width)
+{
+    std::string out(text);
+    if (width > 0 && out.size() < static_cast<std::size_t>(width))
+        out.insert(0, static_cast<std::size_t>(width) - out.size(), ' ');
+    return out;
 }
 
 }  // namespace kelmora::oracle

@@ -260,7 +260,8 @@ TEST(NumberFormats, WriteValuesJustBelowPowersOfTenExactly)
                 ASSERT_EQ(general, general_format(*parse_number_token(general)));
                 for (const auto& field : conversion_fields) {
                     const std::string fixed = oracle::fixed(value, field.decimals);
-                    ASSERT_EQ(right_aligned(fixed, field.width), fixed_format(value, field.width, field.decimals));
+                    ASSERT_EQ(oracle::right_aligned(fixed, field.width),
+                              fixed_format(value, field.width, field.decimals));
                 }
             }
         }
@@ -274,8 +275,8 @@ TEST(IntegerFormat, RightAlignsWithoutCutting)
     EXPECT_EQ("123456789", integer_format(123456789, 8));
     EXPECT_EQ("-2147483648", integer_format(-2147483648LL, 8));
     EXPECT_EQ("0", integer_format(0, 0));
-    EXPECT_EQ("   abc", right_aligned("abc", 6));
-    EXPECT_EQ("abcdef", right_aligned("abcdef", 3));
+    EXPECT_EQ("   abc", oracle::right_aligned("abc", 6));
+    EXPECT_EQ("abcdef", oracle::right_aligned("abcdef", 3));
 }
 
 }  // namespace
