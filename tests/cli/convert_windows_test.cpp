@@ -110,10 +110,16 @@ TEST_F(ConvertOnWindows, WritesTheWorkedExamplesThroughFilesAndPipes)
 
 TEST_F(ConvertOnWindows, PassesAByte26AndLoneLineEndsOfStandardInputUnchanged)
 {
-    // In text mode the C library would stop at the byte 26 and turn LF into CR LF.
-    const std::string source = testing::vertex_line("1", "2") + "\n" + testing::vertex_line("3", "4") + "\r\x1A"
-                               + testing::vertex_line("5", "6") + "\r\n";
-    const ProcessOutcome outcome = run({"akt"}, source);
+    // In text mode the C library would stop at the byte 26, so that the text
+    // after it, which the converter refuses to lose, would never reach it;
+    // and it would turn LF into CR LF.
+    const std::string vertices = testing::vertex_line("1", "2") + "\n" + testing::vertex_line("3", "4") + "\r\x1A";
+    ProcessOutcome outcome = run({"akt"}, vertices + testing::vertex_line("5", "6") + "\r\n");
+    EXPECT_EQ(1, outcome.status);
+    EXPECT_NE(std::string::npos, outcome.err.find("Invalid input: text after a Ctrl+Z (byte 26)")) << outcome.err;
+    EXPECT_NE(std::string::npos, outcome.err.find("\nline 3: \\x1A")) << outcome.err;
+
+    outcome = run({"akt"}, vertices + "\r\n");
     EXPECT_EQ(0, outcome.status) << outcome.err;
     EXPECT_EQ("  \r\n  \r\n  2  1\r\n  4  3\r\n", outcome.out);
 }
