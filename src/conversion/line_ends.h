@@ -69,11 +69,18 @@ inline constexpr std::string_view without_line_end(std::string_view line)
     return line;
 }
 
+// The blanks of a line: what leads a line of AutoCAD's text window and
+// parts its words.
+inline constexpr bool is_space_or_tab(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
 // What may follow the byte 26 that ends a text without anything being lost:
 // blanks, line ends and more of it.
 inline constexpr bool may_follow_end_of_file(char c)
 {
-    return c == ' ' || c == '\t' || is_line_end(c) || c == end_of_file_char;
+    return is_space_or_tab(c) || is_line_end(c) || c == end_of_file_char;
 }
 
 // The text in front of its first byte 26.

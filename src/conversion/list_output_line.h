@@ -23,6 +23,7 @@
 //   anything else   read as numbers, as any line.
 // Only the first line_shape_window bytes after the leading blanks are looked at.
 
+#include "line_ends.h"
 #include "row_fault.h"
 
 #include <cstddef>
@@ -43,11 +44,6 @@ enum class LineShape : std::uint8_t {
     direction,  // "X=" at the start
     autocad_words,
 };
-
-inline constexpr bool is_space_or_tab(char c)
-{
-    return c == ' ' || c == '\t';
-}
 
 // The line without its line end, from its first byte; or only the bytes after
 // its leading blanks, at least the first line_shape_window of them.

@@ -28,7 +28,7 @@ std::string cut_to_characters(std::string_view text, std::size_t count)
 ShownLine shown_line(std::string_view line)
 {
     std::size_t blanks = 0;
-    while (blanks < line.size() && (line[blanks] == ' ' || line[blanks] == '\t'))
+    while (blanks < line.size() && is_space_or_tab(line[blanks]))
         ++blanks;
     return {cut_to_characters(line.substr(blanks), shown_line_characters), blanks + 1};
 }
