@@ -142,12 +142,12 @@ void PassEngine(benchmark::State& state, void (*convert)(const kelmora::PaneText
     }
 }
 
-using kelmora::entry_of;
+using kelmora::description_of;
 using kelmora::ListKind;
-BENCHMARK_CAPTURE(PassEngine, akt, entry_of(ListKind::mapcad).convert_in_passes)->Apply(medianOfThree);
-BENCHMARK_CAPTURE(PassEngine, txt, entry_of(ListKind::numbered_text).convert_in_passes)->Apply(medianOfThree);
-BENCHMARK_CAPTURE(PassEngine, csv, entry_of(ListKind::spreadsheet).convert_in_passes)->Apply(medianOfThree);
-BENCHMARK_CAPTURE(PassEngine, clip, entry_of(ListKind::clipboard).convert_in_passes)->Apply(medianOfThree);
+BENCHMARK_CAPTURE(PassEngine, akt, description_of(ListKind::mapcad).convert_in_passes)->Apply(medianOfThree);
+BENCHMARK_CAPTURE(PassEngine, txt, description_of(ListKind::numbered_text).convert_in_passes)->Apply(medianOfThree);
+BENCHMARK_CAPTURE(PassEngine, csv, description_of(ListKind::spreadsheet).convert_in_passes)->Apply(medianOfThree);
+BENCHMARK_CAPTURE(PassEngine, clip, description_of(ListKind::clipboard).convert_in_passes)->Apply(medianOfThree);
 
 void ClickImport(benchmark::State& state)
 {

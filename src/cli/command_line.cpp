@@ -1,28 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "command_line.h"
 
+#include <algorithm>
+
 namespace kelmora::cli {
 
-const char* const usage_text =
-    "Usage: kelmora-convert akt|txt|csv|clip [INPUT] [-o OUTPUT]\n"
-    "\n"
-    "Converts the vertex lines of AutoCAD's LIST command into a coordinate list.\n"
-    "  akt   the MapCad list\n"
-    "  txt   the numbered text list\n"
-    "  csv   the \" ; \"-separated list for spreadsheets\n"
-    "  clip  the MapCad list without its two header lines, as the clipboard export gives it\n"
-    "\n"
-    "INPUT is read from standard input when it is missing or \"-\"; the list goes to\n"
-    "OUTPUT, or to standard output when it is missing or \"-\". An OUTPUT of\n"
-    "/dev/stdout, /dev/stderr or /dev/fd/N is written through that descriptor, at\n"
-    "its offset, appending when it appends.\n"
-    "On an error nothing is written, the message goes to standard error and the\n"
-    "exit status is 1; bad arguments give status 2.\n"
-    "\n"
-    "  -o, --output OUTPUT  write the list to OUTPUT\n"
-    "      --passes         convert in passes through scratch files, as the window does\n"
-    "  -h, --help           show this text\n"
-    "      --version        show the version\n";
+std::string usage_text()
+{
+    std::string text = "Usage: kelmora-convert " + command_words_listed("|", "|") + " [INPUT] [-o OUTPUT]\n"
+                       "\n"
+                       "Converts the vertex lines of AutoCAD's LIST command into a coordinate list.\n";
+    for (const ListDescription& list : list_kinds) {
+        std::string word(list.command_word);
+        word.resize(std::max<std::size_t>(word.size() + 1, 6), ' ');
+        text += "  " + word + std::string(list.usage_meaning) + "\n";
+    }
+    text += "\n"
+            "INPUT is read from standard input when it is missing or \"-\"; the list goes to\n"
+            "OUTPUT, or to standard output when it is missing or \"-\". An OUTPUT of\n"
+            "/dev/stdout, /dev/stderr or /dev/fd/N is written through that descriptor, at\n"
+            "its offset, appending when it appends.\n"
+            "On an error nothing is written, the message goes to standard error and the\n"
+            "exit status is 1; bad arguments give status 2.\n"
+            "\n"
+            "  -o, --output OUTPUT  write the list to OUTPUT\n"
+            "      --passes         convert in passes through scratch files, as the window does\n"
+            "  -h, --help           show this text\n"
+            "      --version        show the version\n";
+    return text;
+}
 
 namespace {
 
@@ -69,12 +75,12 @@ ParseResult parse_arguments(const std::vector<std::string>& arguments)
         positional.push_back(argument);
     }
     if (positional.empty())
-        return failure("the kind of list is missing (akt, txt, csv or clip)");
+        return failure("the kind of list is missing (" + command_words_listed(", ", " or ") + ")");
     if (positional.size() > 2)
         return failure("too many arguments");
     const auto kind = list_kind_named(positional[0]);
     if (!kind)
-        return failure("unknown kind of list \"" + positional[0] + "\" (akt, txt, csv or clip)");
+        return failure("unknown kind of list \"" + positional[0] + "\" (" + command_words_listed(", ", " or ") + ")");
     request.kind = *kind;
     if (positional.size() == 2 && positional[1] != "-")
         request.input = positional[1];

@@ -26,6 +26,6 @@ struct ParseResult {
 
 ParseResult parse_arguments(const std::vector<std::string>& arguments);
 
-extern const char* const usage_text;
+std::string usage_text();
 
 }  // namespace kelmora::cli

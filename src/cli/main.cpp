@@ -31,7 +31,7 @@ std::string converted(std::string source_text, ListKind kind)
     // No event loop ends this program first: the ending signals remove the
     // folder themselves.
     ScratchFolder scratch({}, ScratchFolder::OnEndingSignal::removed);
-    entry_of(kind).convert_in_passes(source, result, scratch);
+    description_of(kind).convert_in_passes(source, result, scratch);
     std::string list = result.text();
     return list;
 }
@@ -133,12 +133,12 @@ int main(int argc, char** argv)
     const cli::ParseResult parsed = cli::parse_arguments(platform::command_line_arguments(argc, argv));
     if (!parsed.request) {
         platform::write_to_standard_error("kelmora-convert: " + cli::terminal_text(parsed.error) + "\n\n"
-                                          + cli::usage_text);
+                                          + cli::usage_text());
         return 2;
     }
     switch (parsed.request->action) {
     case cli::Request::Action::help:
-        std::fputs(cli::usage_text, stdout);
+        std::fputs(cli::usage_text().c_str(), stdout);
         return 0;
     case cli::Request::Action::version:
         std::puts("kelmora-convert " KELMORA_VERSION);

@@ -12,20 +12,19 @@
 
 namespace kelmora {
 
-// The MapCad list: two lines of two spaces, then per vertex two spaces, Y, two
-// spaces, X, each rounded to three decimals in the general format. Leaves
-// "Vsp.txt" (the rounded list) in the scratch folder and deletes "AutoCAD.akt".
+// Each list is laid out as its kind describes it (list_kind.h).
+//
+// The MapCad list. Leaves "Vsp.txt" (the rounded list) in the scratch folder
+// and deletes "AutoCAD.akt".
 void convert_to_mapcad(const PaneText& source, PaneText& mapcad_pane, ScratchFolder& folder);
 
-// The numbered text list: the count in 8 characters, then per vertex its number
-// (8), Y (12.3), X (12.3) and Z (8.3), separated by two spaces.
+// The numbered text list.
 void convert_to_numbered_text(const PaneText& source, PaneText& text_pane, ScratchFolder& folder);
 
-// The spreadsheet list: the count in 8 characters, then per vertex its number
-// (8), Y (12.3), X (12.3) and Z (8.3), separated by " ; ".
+// The spreadsheet list.
 void convert_to_spreadsheet(const PaneText& source, PaneText& sheet_pane, ScratchFolder& folder);
 
-// Removes the two header lines from a finished MapCad pane; what remains is the
+// Removes the header lines from a finished MapCad pane; what remains is the
 // text the clipboard export copies, every line followed by CR LF.
 void remove_mapcad_header(PaneText& mapcad_pane);
 

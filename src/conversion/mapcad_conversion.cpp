@@ -2,6 +2,7 @@
 #include "conversions.h"
 
 #include "filter_pass.h"
+#include "layout_pass.h"
 #include "number_format.h"
 #include "number_pass.h"
 
@@ -22,6 +23,7 @@ const std::string& pair_line(std::string& line, std::string_view indent, double 
 
 void convert_to_mapcad(const PaneText& source, PaneText& pane, ScratchFolder& folder)
 {
+    const ListDescription& list = description_of(ListKind::mapcad);
     const std::string akt_path = folder.file(scratch_name::mapcad);
     const std::string vsp_path = folder.file(scratch_name::rounded_list);
     std::string line;
@@ -29,11 +31,11 @@ void convert_to_mapcad(const PaneText& source, PaneText& pane, ScratchFolder& fo
     FilteredLineOrigins origins;
     run_filter_pass(source, akt_path, pane, origins);
 
-    // Swap: X Y Z -> "  Y  X" under two empty lines.
+    // Swap: X Y Z -> "  Y  X" under an empty line for each header line.
     TextFile akt(akt_path);
     read_back_pane(pane, akt, PaneAfterReadBack::cleared);
-    pane.add_line("");
-    pane.add_line("");
+    for (std::size_t i = 0; i < list.header_lines.size(); ++i)
+        pane.add_line("");
     run_located_number_pass<3>(akt, origins, source, [&](const auto& xyz) {
         pane.add_line(pair_line(line, "  ", xyz[1], xyz[0]));
     });
@@ -46,18 +48,15 @@ void convert_to_mapcad(const PaneText& source, PaneText& pane, ScratchFolder& fo
     });
     akt.close();
 
-    // Rounding: three decimals in 12-character fields, written to Vsp.txt.
+    // Rounding: the list's columns in the fixed format, written to Vsp.txt
+    // under an empty line for each header line.
     read_back_pane(pane, akt, PaneAfterReadBack::kept);
     TextFile vsp(vsp_path);
     vsp.open_for_writing();
-    vsp.end_line();
-    vsp.end_line();
-    run_number_pass<2>(akt, [&](const auto& ab) {
-        vsp.write_text("  ");
-        vsp.write_number(ab[0], 12, 3);
-        vsp.write_text("  ");
-        vsp.write_number(ab[1], 12, 3);
+    for (std::size_t i = 0; i < list.header_lines.size(); ++i)
         vsp.end_line();
+    run_number_pass<2>(akt, [&](const auto& ab) {
+        write_laid_out_columns(vsp, list, Vertex{.x = ab[1], .y = ab[0], .z = 0.0});
     });
     akt.close();
     vsp.close();
@@ -67,10 +66,12 @@ void convert_to_mapcad(const PaneText& source, PaneText& pane, ScratchFolder& fo
     write_pane_to_file(pane, akt_path);
     pane.clear();
     akt.open_for_reading();
-    pane.add_line("  ");
-    pane.add_line("  ");
+    for (const std::string_view header_line : list.header_lines)
+        pane.add_line(header_line);
     run_number_pass<2>(akt, [&](const auto& ab) {
-        pane.add_line(pair_line(line, "  ", ab[0], ab[1]));
+        line.clear();
+        write_general_columns(line, list, Vertex{.x = ab[1], .y = ab[0], .z = 0.0});
+        pane.add_line(line);
     });
     akt.close();
     akt.erase();
@@ -78,8 +79,8 @@ void convert_to_mapcad(const PaneText& source, PaneText& pane, ScratchFolder& fo
 
 void remove_mapcad_header(PaneText& mapcad_pane)
 {
-    mapcad_pane.delete_line(0);
-    mapcad_pane.delete_line(0);
+    for (std::size_t i = 0; i < description_of(ListKind::mapcad).header_lines.size(); ++i)
+        mapcad_pane.delete_line(0);
 }
 
 }  // namespace kelmora

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "number_format.h"
 
+#include "decimal_digits.h"
 #include "decimal_rounding.h"
 #include "powers_of_ten.h"
 
@@ -10,27 +11,11 @@
 namespace kelmora {
 namespace {
 
+using detail::digit_count;
+using detail::write_digits;
+
 constexpr std::uint64_t fifteen_digits_min = detail::pow10_u64(14);
 constexpr std::uint64_t fifteen_digits_end = detail::pow10_u64(15);
-
-constexpr char digit_pairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// Fills text[0, count) with the last `count` decimal digits of value.
-void write_digits(char* text, std::uint64_t value, int count)
-{
-    int at = count;
-    while (at >= 2) {
-        const auto pair = static_cast<std::size_t>(value % 100) * 2;
-        value /= 100;
-        text[--at] = digit_pairs[pair + 1];
-        text[--at] = digit_pairs[pair];
-    }
-    if (at == 1)
-        text[0] = static_cast<char>('0' + value % 10);
-}
 
 // Writes exactly `count` digits of value, zeros in front.
 void append_digits(std::string& out, std::uint64_t value, int count)
@@ -38,16 +23,6 @@ void append_digits(std::string& out, std::uint64_t value, int count)
     const std::size_t start = out.size();
     out.resize(start + static_cast<std::size_t>(count));
     write_digits(out.data() + start, value, count);
-}
-
-int digit_count(std::uint64_t value)
-{
-    int count = 1;
-    while (value >= 10) {
-        value /= 10;
-        ++count;
-    }
-    return count;
 }
 
 void append_unsigned(std::string& out, std::uint64_t value)

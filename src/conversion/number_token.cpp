@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <tuple>
@@ -282,20 +283,18 @@ Extended round_exact(std::string_view digits, long exponent)
 // (a power of two), for the exact path to decide.
 std::optional<double> nearest_when_safe(std::uint64_t mantissa, long exponent)
 {
-    static constexpr double powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (mantissa >= (std::uint64_t{1} << 53) || exponent > 22 || exponent < -22)
+    constexpr long max_exact = detail::max_exact_double_power_of_ten;
+    if (mantissa >= (std::uint64_t{1} << 53) || exponent > max_exact || exponent < -max_exact)
         return std::nullopt;
     const auto m = static_cast<double>(mantissa);
     double nearest;
     double above;  // exact value minus nearest, up to rounding of its last bit
     if (exponent >= 0) {
-        const double power = powers_of_ten[exponent];
+        const double power = detail::exact_double_powers_of_ten[static_cast<std::size_t>(exponent)];
         nearest = m * power;
         above = std::fma(m, power, -nearest);
     } else {
-        const double power = powers_of_ten[-exponent];
+        const double power = detail::exact_double_powers_of_ten[static_cast<std::size_t>(-exponent)];
         nearest = m / power;
         above = -std::fma(nearest, power, -m) / power;
     }
@@ -311,53 +310,41 @@ std::optional<double> nearest_when_safe(std::uint64_t mantissa, long exponent)
     return nearest;
 }
 
-// The common token: at most 19 significant digits and a small exponent, read
-// without building the digit string. Returns nullopt for every other token,
-// malformed ones included, which then take the general path.
-std::optional<double> parse_short_token(std::string_view token)
+// The common token: at most 19 digits and no exponent, read from its digits
+// without building the digit string. nullopt sends every other token the
+// general way, which must give the same value: the tests check the two
+// against each other and against an independent reading.
+std::optional<double> parse_short_token(const DecimalToken& parts)
 {
-    const char* at = token.data();
-    const char* const end = at + token.size();
-    bool negative = false;
-    if (at != end && (*at == '+' || *at == '-')) {
-        negative = *at == '-';
-        ++at;
-    }
-    std::uint64_t mantissa = 0;
-    const char* const integer_start = at;
-    while (at != end && static_cast<unsigned>(*at - '0') < 10U)
-        mantissa = mantissa * 10 + static_cast<std::uint64_t>(*at++ - '0');
-    long digits = at - integer_start;
-    long exponent = 0;
-    if (at != end && *at == '.') {
-        const char* const fraction_start = ++at;
-        while (at != end && static_cast<unsigned>(*at - '0') < 10U)
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*at++ - '0');
-        exponent = -(at - fraction_start);
-        digits -= exponent;
-    }
+    const std::size_t digits = parts.integer_digits.size() + parts.fraction_digits.size();
     // Up to 19 digits, leading zeros included, cannot overflow the mantissa.
-    if (digits == 0 || digits > 19 || at != end)
+    if (digits > 19 || parts.exponent != 0)
         return std::nullopt;
+    std::uint64_t mantissa = 0;
+    for (const std::string_view run : {parts.integer_digits, parts.fraction_digits}) {
+        for (const char digit : run)
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(digit - '0');
+    }
     if (mantissa == 0)
-        return negative ? -0.0 : 0.0;
+        return parts.negative ? -0.0 : 0.0;
+    const long exponent = -static_cast<long>(parts.fraction_digits.size());
     if (const auto nearest = nearest_when_safe(mantissa, exponent))
-        return negative ? -*nearest : *nearest;
+        return parts.negative ? -*nearest : *nearest;
     const auto rounded = round_fast_mantissa(mantissa, exponent);
     if (!rounded)
         return std::nullopt;
-    return to_double(negative, *rounded);
+    return to_double(parts.negative, *rounded);
 }
 
 std::optional<double> parse(std::string_view token, bool allow_fast_path)
 {
-    if (allow_fast_path) {
-        if (const auto value = parse_short_token(token))
-            return value;
-    }
     const auto parts = split_number_token(token);
     if (!parts)
         return std::nullopt;
+    if (allow_fast_path) {
+        if (const auto value = parse_short_token(*parts))
+            return value;
+    }
     const Significand value = significand_of(*parts);
     const double zero = parts->negative ? -0.0 : 0.0;
     if (value.digits.empty())
@@ -398,6 +385,27 @@ std::optional<double> parse_number_token_exact(std::string_view token)
     return parse(token, false);
 }
 }  // namespace detail
+
+std::optional<std::size_t> significant_digit_count(std::string_view token)
+{
+    const auto parts = split_number_token(token);
+    if (!parts)
+        return std::nullopt;
+    std::size_t first = 0;
+    std::size_t last = 0;
+    std::size_t count = 0;
+    for (const std::string_view digits : {parts->integer_digits, parts->fraction_digits}) {
+        for (const char digit : digits) {
+            ++count;
+            if (digit == '0')
+                continue;
+            if (first == 0)
+                first = count;
+            last = count;
+        }
+    }
+    return first == 0 ? 0 : last - first + 1;
+}
 
 std::optional<std::int32_t> parse_integer_token(std::string_view token)
 {

@@ -27,6 +27,11 @@ namespace kelmora {
 std::optional<double> parse_number_token(std::string_view token);
 std::optional<std::int32_t> parse_integer_token(std::string_view token);
 
+// The count of a number token's significant digits, its leading and trailing
+// zeros not counted; nullopt when the token is malformed. The general format
+// gives back the value of a token of at most 15.
+std::optional<std::size_t> significant_digit_count(std::string_view token);
+
 namespace detail {
 // The exact slow path alone, so that tests can check the fast path against it.
 std::optional<double> parse_number_token_exact(std::string_view token);

@@ -2,7 +2,7 @@
 #include "conversions.h"
 
 #include "filter_pass.h"
-#include "list_kind.h"
+#include "layout_pass.h"
 #include "number_pass.h"
 #include "numbering_pass.h"
 #include "text_file.h"
@@ -11,6 +11,7 @@ namespace kelmora {
 
 void convert_to_numbered_text(const PaneText& source, PaneText& pane, ScratchFolder& folder)
 {
+    const ListDescription& list = description_of(ListKind::numbered_text);
     const std::string coords_path = folder.file(scratch_name::numbered_text);
     const std::string vsp_path = folder.file(scratch_name::rounded_list);
 
@@ -18,7 +19,7 @@ void convert_to_numbered_text(const PaneText& source, PaneText& pane, ScratchFol
     run_filter_pass(source, coords_path, pane, origins);
     const std::int32_t count = run_numbering_pass(pane, coords_path, origins, source);
 
-    // Layout: fixed-width columns written to Vsp.txt.
+    // Layout: the list's columns written to Vsp.txt.
     TextFile coords(coords_path);
     read_back_pane(pane, coords, PaneAfterReadBack::kept);
     TextFile vsp(vsp_path);
@@ -32,7 +33,7 @@ void convert_to_numbered_text(const PaneText& source, PaneText& pane, ScratchFol
         const double z = coords.read_number(TokenSearch::same_line);
         coords.skip_line();
         vsp.write_integer(number, count_width);
-        write_vertex_columns(vsp, "  ", y, x, z);
+        write_laid_out_columns(vsp, list, Vertex{.x = x, .y = y, .z = z});
     }
     coords.close();
     vsp.close();

@@ -17,17 +17,6 @@ void append_numbered_line(std::string& line, std::int64_t number, double y, doub
     append_general_format(line, z);
 }
 
-void write_vertex_columns(TextFile& file, std::string_view separator, double y, double x, double z)
-{
-    file.write_text(separator);
-    file.write_number(y, 12, 3);
-    file.write_text(separator);
-    file.write_number(x, 12, 3);
-    file.write_text(separator);
-    file.write_number(z, 8, 3);
-    file.end_line();
-}
-
 void show_laid_out_list(PaneText& pane, TextFile& numbered, TextFile& laid_out)
 {
     load_pane_from_file(pane, laid_out.path());

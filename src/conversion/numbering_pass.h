@@ -21,10 +21,6 @@ std::int32_t run_numbering_pass(PaneText& pane, const std::string& scratch_path,
 // "<number>            Y  X  Z" in the general format.
 void append_numbered_line(std::string& line, std::int64_t number, double y, double x, double z);
 
-// The layout pass's columns after a row's number: Y (12.3), X (12.3) and
-// Z (8.3), each after the separator, and the line end.
-void write_vertex_columns(TextFile& file, std::string_view separator, double y, double x, double z);
-
 // The last step of both conversions: the laid-out list goes into the pane and
 // both scratch files are deleted.
 void show_laid_out_list(PaneText& pane, TextFile& numbered, TextFile& laid_out);

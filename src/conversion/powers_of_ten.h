@@ -33,4 +33,17 @@ inline constexpr u128 pow10_u128(int exponent)
     return u128_powers_of_ten[static_cast<std::size_t>(exponent)];
 }
 
+// The powers of ten that a double holds exactly: 10^0 to 10^22.
+inline constexpr int max_exact_double_power_of_ten = 22;
+
+inline constexpr std::array<double, max_exact_double_power_of_ten + 1> exact_double_powers_of_ten = [] {
+    std::array<double, max_exact_double_power_of_ten + 1> powers{};
+    double value = 1.0;
+    for (auto& power : powers) {
+        power = value;
+        value *= 10.0;
+    }
+    return powers;
+}();
+
 }  // namespace kelmora::detail

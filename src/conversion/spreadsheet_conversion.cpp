@@ -2,7 +2,7 @@
 #include "conversions.h"
 
 #include "filter_pass.h"
-#include "list_kind.h"
+#include "layout_pass.h"
 #include "number_format.h"
 #include "number_pass.h"
 #include "numbering_pass.h"
@@ -11,6 +11,7 @@ namespace kelmora {
 
 void convert_to_spreadsheet(const PaneText& source, PaneText& pane, ScratchFolder& folder)
 {
+    const ListDescription& list = description_of(ListKind::spreadsheet);
     const std::string coords_path = folder.file(scratch_name::spreadsheet);
     const std::string vsp_path = folder.file(scratch_name::rounded_list);
     std::string line;
@@ -32,7 +33,7 @@ void convert_to_spreadsheet(const PaneText& source, PaneText& pane, ScratchFolde
     });
     coords.close();
 
-    // Layout: " ; "-separated columns written to Vsp.txt.
+    // Layout: the list's columns written to Vsp.txt.
     read_back_pane(pane, coords, PaneAfterReadBack::kept);
     TextFile vsp(vsp_path);
     vsp.open_for_writing();
@@ -42,7 +43,7 @@ void convert_to_spreadsheet(const PaneText& source, PaneText& pane, ScratchFolde
     vsp.end_line();
     run_number_pass<4>(coords, [&](const auto& nyxz) {
         vsp.write_number(nyxz[0], count_width, 0);
-        write_vertex_columns(vsp, " ; ", nyxz[1], nyxz[2], nyxz[3]);
+        write_laid_out_columns(vsp, list, Vertex{.x = nyxz[2], .y = nyxz[1], .z = nyxz[3]});
     });
     coords.close();
     vsp.close();

@@ -94,7 +94,7 @@ void TfMain::reportError(const ReportedError& error)
 
 void TfMain::convertInPasses(kelmora::ListKind kind, Pane& resultPane)
 {
-    kelmora::entry_of(kind).convert_in_passes(Memo1->content(), resultPane.contentToChange(), scratch_);
+    kelmora::description_of(kind).convert_in_passes(Memo1->content(), resultPane.contentToChange(), scratch_);
 }
 
 void TfMain::saveResult(SaveDialog& dialog, const Pane& pane)

@@ -4,6 +4,7 @@
 
 #include "font_fit.h"
 #include "kelmora_version.h"
+#include "list_kind.h"
 #include "pane.h"
 #include "start_texts.h"
 #include "tf_main.h"
@@ -13,6 +14,7 @@
 #include <QStyle>
 #include <QPushButton>
 #include <initializer_list>
+#include <string_view>
 
 namespace {
 
@@ -29,6 +31,25 @@ Control* createNamed(QWidget* parent, const char* name)
 void placeLabel(QLabel& label, const QRect& formPlace)
 {
     label.setGeometry(QRect(formPlace.topLeft(), label.sizeHint().expandedTo(formPlace.size())));
+}
+
+QString windowText(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+const kelmora::ListWindowTexts& textsOf(kelmora::ListKind kind)
+{
+    return kelmora::description_of(kind).window;
+}
+
+SaveDialog* createSaveDialog(QObject* parent, kelmora::ListKind kind, const char* name)
+{
+    const kelmora::ListWindowTexts& texts = textsOf(kind);
+    auto* dialog = new SaveDialog(windowText(texts.file_description), windowText(texts.file_pattern),
+                                  windowText(texts.default_extension), parent);
+    dialog->setObjectName(QLatin1String(name));
+    return dialog;
 }
 
 }  // namespace
@@ -52,30 +73,28 @@ void TfMain::createControls()
     Memo3 = createNamed<Pane>(this, "Memo3");
     Memo4 = createNamed<Pane>(this, "Memo4");
 
-    SD3 = new SaveDialog(QStringLiteral("Файлы для Exel"), QStringLiteral("*.csv"), QStringLiteral(".csv"), this);
-    SD3->setObjectName(QStringLiteral("SD3"));
-    SD2 = new SaveDialog(QStringLiteral("Текстовые файлы"), QStringLiteral("*.txt"), QStringLiteral(".txt"), this);
-    SD2->setObjectName(QStringLiteral("SD2"));
-    SD1 = new SaveDialog(QStringLiteral("Файлы для MapCad"), QStringLiteral("*.akt"), QStringLiteral(".txt"), this);
-    SD1->setObjectName(QStringLiteral("SD1"));
+    SD3 = createSaveDialog(this, kelmora::ListKind::spreadsheet, "SD3");
+    SD2 = createSaveDialog(this, kelmora::ListKind::numbered_text, "SD2");
+    SD1 = createSaveDialog(this, kelmora::ListKind::mapcad, "SD1");
 
     Button1->setText(QStringLiteral("Help"));
     Button2->setText(QStringLiteral("Импорт из буфера обмена"));
-    Button3->setText(QStringLiteral("Экспорт из ACAD в *.akt (для MapCad)"));
-    Button4->setText(QStringLiteral("Сохранить в файл *.akt"));
-    Button5->setText(QStringLiteral("Экспорт из ACAD в *.txt"));
-    Button6->setText(QStringLiteral("Сохранить в файл *.txt"));
-    Button7->setText(QStringLiteral("Экспорт из ACAD в  *.csv (для Exel)"));
-    Button8->setText(QStringLiteral("Сохранить в файл *.csv"));
-    Button9->setText(QStringLiteral("Экспорт в буфер обмена"));
+    using kelmora::ListKind;
+    Button3->setText(windowText(textsOf(ListKind::mapcad).convert_button));
+    Button4->setText(windowText(textsOf(ListKind::mapcad).save_button));
+    Button5->setText(windowText(textsOf(ListKind::numbered_text).convert_button));
+    Button6->setText(windowText(textsOf(ListKind::numbered_text).save_button));
+    Button7->setText(windowText(textsOf(ListKind::spreadsheet).convert_button));
+    Button8->setText(windowText(textsOf(ListKind::spreadsheet).save_button));
+    Button9->setText(windowText(textsOf(ListKind::clipboard).convert_button));
     Label3->setText(QStringLiteral("Исходный текст (TEST!!!)"));
     Label2->setText(QStringLiteral("Текстовое окно AutoCAD (фрагмент):"));
     Label1->setText(QStringLiteral("v " KELMORA_VERSION " · Kelmora, для геодезистов"));
     // What a screen reader calls each pane: what it holds.
     Memo1->setAccessibleName(QStringLiteral("Исходный текст"));
-    Memo2->setAccessibleName(QStringLiteral("Список *.akt (для MapCad)"));
-    Memo3->setAccessibleName(QStringLiteral("Список *.txt"));
-    Memo4->setAccessibleName(QStringLiteral("Список *.csv (для Exel)"));
+    Memo2->setAccessibleName(windowText(textsOf(ListKind::mapcad).pane_name));
+    Memo3->setAccessibleName(windowText(textsOf(ListKind::numbered_text).pane_name));
+    Memo4->setAccessibleName(windowText(textsOf(ListKind::spreadsheet).pane_name));
 
     for (QPushButton* saveButton : {Button4, Button6, Button8})
         saveButton->setEnabled(false);

@@ -36,14 +36,14 @@ struct EngineOutcome {
 inline std::vector<ListKind> all_lists()
 {
     std::vector<ListKind> kinds;
-    for (const ListKindEntry& entry : list_kinds)
+    for (const ListDescription& entry : list_kinds)
         kinds.push_back(entry.kind);
     return kinds;
 }
 
 inline std::string name_of(ListKind kind)
 {
-    return std::string(entry_of(kind).command_word);
+    return std::string(description_of(kind).command_word);
 }
 
 template <typename Convert>
@@ -69,7 +69,7 @@ inline EngineOutcome pass_outcome(ListKind kind, std::string_view source_text, S
     return outcome_of([&] {
         const PaneText source{std::string(source_text)};
         PaneText pane;
-        entry_of(kind).convert_in_passes(source, pane, folder);
+        description_of(kind).convert_in_passes(source, pane, folder);
         return pane.text();
     });
 }

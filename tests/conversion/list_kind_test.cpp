@@ -12,7 +12,7 @@ namespace {
 TEST(ListKinds, EachCommandWordNamesItsEntry)
 {
     for (std::size_t i = 0; i < list_kinds.size(); ++i) {
-        const ListKindEntry& entry = list_kinds[i];
+        const ListDescription& entry = list_kinds[i];
         EXPECT_EQ(static_cast<std::size_t>(entry.kind), i);
         EXPECT_EQ(list_kind_named(entry.command_word), entry.kind);
     }

@@ -1,15 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The row that each conversion makes of one vertex line's three tokens, X, Y
-// and Z, with every value taken through the same texts as in the passes:
-//   MapCad list: "  " Y "  " X, each read, written in the general format and
-//     read back twice, written in the fixed format 12.3, read back and written
-//     in the general format.
-//   numbered text list: number(8) "  " Y(12.3) "  " X(12.3) "  " Z(8.3), each
-//     value read back once from the general format first.
-//   spreadsheet list: number(8) " ; " Y(12.3) " ; " X(12.3) " ; " Z(8.3), each
-//     value read back twice from the general format first.
-// The rows of the counted lists start with spaces where the number goes.
+// The row that a list makes of one vertex line's three tokens, X, Y and Z,
+// laid out from the list's description, each value taken through the same
+// texts as in the passes.
 
 #include "line_scanner.h"
 #include "list_kind.h"

@@ -15,8 +15,9 @@ constexpr std::uint64_t widest_patched_number = 99'999'999;
 
 ListWriter::ListWriter(ListKind kind, ByteSink& sink) : kind_(kind), sink_(sink)
 {
-    if (kind_ == ListKind::mapcad)
-        sink_.write("  \r\n  \r\n");
+    const std::string header = header_text(description_of(kind_));
+    if (!header.empty())
+        sink_.write(header);
 }
 
 void ListWriter::take(Job& job)

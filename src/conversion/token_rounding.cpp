@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "token_rounding.h"
+
+#include "decimal_digits.h"
+#include "powers_of_ten.h"
+
+#include <array>
+#include <utility>
+
+namespace kelmora {
+namespace {
+
+constexpr int significant_digits_kept = 15;
+
+bool is_digit(char c)
+{
+    return static_cast<unsigned>(c - '0') < 10U;
+}
+
+// One copy for each count of decimals, so that the count is known when
+// compiled: the lists round every value of a row alike.
+template <int Decimals>
+std::optional<RoundedToken> round_token_to(std::string_view token)
+{
+    constexpr int integer_digits_kept = significant_digits_kept - Decimals;
+    const char* at = token.data();
+    const char* const end = at + token.size();
+    RoundedToken value{false, 0, 0, Decimals};
+    if (at != end && *at == '-') {
+        value.negative = true;
+        ++at;
+    }
+    const char* const digits_start = at;
+    while (at != end && *at == '0')
+        ++at;
+    const char* const integer_start = at;
+    while (at != end && is_digit(*at))
+        value.integer = value.integer * 10 + static_cast<unsigned>(*at++ - '0');
+    const auto integer_digits = at - integer_start;
+    bool any_digit = at != digits_start;
+    const char* fraction_start = at;
+    const char* fraction_end = at;
+    if (at != end && *at == '.') {
+        fraction_start = ++at;
+        while (at != end && is_digit(*at))
+            ++at;
+        fraction_end = at;
+        any_digit = any_digit || fraction_end != fraction_start;
+    }
+    if (at != end || !any_digit || integer_digits > integer_digits_kept)
+        return std::nullopt;
+    // Significant digits: those of the integer part, then the fraction's up
+    // to its last non-zero digit (after the leading zeros when the integer
+    // part is 0).
+    const char* last = fraction_end;
+    while (last != fraction_start && last[-1] == '0')
+        --last;
+    const char* first = fraction_start;
+    if (integer_digits == 0) {
+        while (first != last && *first == '0')
+            ++first;
+    }
+    if (integer_digits + (last - first) > significant_digits_kept)
+        return std::nullopt;
+    const auto written_decimals = fraction_end - fraction_start;
+    for (int i = 0; i < Decimals; ++i)
+        value.fraction = value.fraction * 10 + (i < written_decimals ? static_cast<unsigned>(fraction_start[i] - '0') : 0U);
+    if (written_decimals > Decimals) {
+        const char next = fraction_start[Decimals];
+        if (next == '5' && last == fraction_start + Decimals + 1)
+            return std::nullopt;
+        if (next >= '5' && ++value.fraction == detail::pow10_u64(Decimals)) {
+            value.fraction = 0;
+            ++value.integer;
+        }
+    }
+    if (value.integer >= detail::pow10_u64(integer_digits_kept))
+        return std::nullopt;
+    return value;
+}
+
+using RoundTo = std::optional<RoundedToken> (*)(std::string_view);
+
+template <int... Decimals>
+constexpr std::array<RoundTo, sizeof...(Decimals)> rounders(std::integer_sequence<int, Decimals...>)
+{
+    return {round_token_to<Decimals>...};
+}
+
+constexpr auto round_to_decimals = rounders(std::make_integer_sequence<int, max_rounded_token_decimals + 1>());
+
+}  // namespace
+
+std::optional<RoundedToken> round_token(std::string_view token, int decimals)
+{
+    return round_to_decimals[static_cast<std::size_t>(decimals)](token);
+}
+
+RoundedToken without_trailing_zeros(RoundedToken value)
+{
+    while (value.decimals > 0 && value.fraction % 10 == 0) {
+        value.fraction /= 10;
+        --value.decimals;
+    }
+    return value;
+}
+
+std::size_t rounded_text_length(const RoundedToken& value)
+{
+    const auto decimals = static_cast<std::size_t>(value.decimals);
+    return (value.negative ? 1U : 0U) + static_cast<std::size_t>(detail::digit_count(value.integer))
+           + (decimals > 0 ? decimals + 1 : 0);
+}
+
+char* write_rounded_text(char* at, const RoundedToken& value)
+{
+    if (value.negative)
+        *at++ = '-';
+    const int integer_digits = detail::digit_count(value.integer);
+    detail::write_digits(at, value.integer, integer_digits);
+    at += integer_digits;
+    if (value.decimals > 0) {
+        *at++ = '.';
+        detail::write_digits(at, value.fraction, value.decimals);
+        at += value.decimals;
+    }
+    return at;
+}
+
+void append_rounded_fixed(std::string& out, const RoundedToken& value, int width)
+{
+    const std::size_t length = rounded_text_length(value);
+    if (width > 0 && length < static_cast<std::size_t>(width))
+        out.append(static_cast<std::size_t>(width) - length, ' ');
+    char text[max_rounded_text_length];
+    out.append(text, static_cast<std::size_t>(write_rounded_text(text, value) - text));
+}
+
+}  // namespace kelmora

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A fast path of the fixed format for a number token: its rounding done on
+// the token's digits, without reading it into a double. It must agree with
+// the routines it stands for, and its tests check that it does:
+//   the fixed text of *round_token(t, d) in width w
+//     == fixed_format(*parse_number_token(t), w, d)
+//   the same without trailing zeros (without_trailing_zeros), for up to
+//   max_general_decimals decimals
+//     == general_format of the value read back from that fixed text
+// It takes the common tokens: [-] digits [. digits], at most 15 significant
+// digits and an integer part below 10^(15 - d). The double read from such a
+// token lies so close to the token's value that both round alike, unless the
+// digits after the d-th decimal are exactly a half: then the double's side
+// decides. Every other token gives nullopt and takes the routines themselves.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kelmora {
+
+// A value rounded to `decimals` decimals, halves up, its sign kept.
+struct RoundedToken {
+    bool negative;
+    std::uint64_t integer;
+    std::uint64_t fraction;  // `decimals` digits
+    int decimals;
+};
+
+inline constexpr int max_rounded_token_decimals = 15;
+// The longest text of a rounded token: a sign, 16 digits (a 0 before 15
+// decimals) and a point.
+inline constexpr std::size_t max_rounded_text_length = 18;
+
+// `decimals` from 0 to max_rounded_token_decimals.
+std::optional<RoundedToken> round_token(std::string_view token, int decimals);
+
+// The general format writes values from 10^-5 up positionally, so a value of
+// up to this many decimals is written as its digits.
+inline constexpr int max_general_decimals = 5;
+
+// The same value with as few decimals as write it: what the general format
+// writes of it, when it has at most max_general_decimals decimals.
+RoundedToken without_trailing_zeros(RoundedToken value);
+
+std::size_t rounded_text_length(const RoundedToken& value);
+// Writes the value's text, all its decimals, at `at`; returns its end.
+char* write_rounded_text(char* at, const RoundedToken& value);
+
+// The value's text right-aligned in `width` characters, as the fixed format
+// writes it.
+void append_rounded_fixed(std::string& out, const RoundedToken& value, int width);
+
+}  // namespace kelmora
