@@ -9,11 +9,15 @@
 //     decimals (at most 15) and lies within half a unit of its last decimal.
 //   - Both formats give, for every finite double, the digits that exact
 //     decimal arithmetic gives.
+//   - The rounding on a token's digits, where it takes the token, writes what
+//     the fixed format writes of the token's double, and without trailing
+//     zeros what the general format writes of that text read back.
 
 #include "exact_decimal.h"
 #include "fuzz_support.h"
 #include "number_format.h"
 #include "number_token.h"
+#include "token_rounding.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -121,6 +125,28 @@ void check_short_token(FuzzedDataProvider& provider)
                      expected.c_str());
         fail("a token of at most 15 significant digits comes back with its digits");
     }
+    check_token_rounding(token, provider.ConsumeIntegralInRange<int>(0, 14),
+                         provider.ConsumeIntegralInRange<int>(0, max_rounded_token_decimals));
+}
+
+void check_token_rounding(const std::string& token, int width, int decimals)
+{
+    const auto rounded = round_token(token, decimals);
+    if (!rounded)
+        return;
+    const auto read = parse_number_token(token);
+    check(read.has_value(), "the rounding on a token's digits takes only valid tokens");
+    std::string text;
+    append_rounded_fixed(text, *rounded, width);
+    check(text == fixed_format(*read, width, decimals), "the rounding on a token's digits writes the fixed format");
+    if (decimals > max_general_decimals)
+        return;
+    const RoundedToken trimmed = without_trailing_zeros(*rounded);
+    text.assign(max_rounded_text_length, '\0');
+    text.resize(static_cast<std::size_t>(write_rounded_text(text.data(), trimmed) - text.data()));
+    const std::string fixed = fixed_format(*read, 0, decimals);
+    check(text == general_format(*parse_number_token(fixed.substr(fixed.find_first_not_of(' ')))),
+          "the rounding on a token's digits, trailing zeros dropped, writes the general format");
 }
 
 void check_fixed(double value, int width, int decimals)
@@ -211,6 +237,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FuzzedDataProvider provider(data + sizeof head, size - sizeof head);
         while (provider.remaining_bytes() > 0)
             check_short_token(provider);
+    }
+    if (size > 0 && size <= 40) {
+        const std::string token(reinterpret_cast<const char*>(data), size);
+        check_token_rounding(token, width, std::clamp(decimals, 0, max_rounded_token_decimals));
     }
     return 0;
 }

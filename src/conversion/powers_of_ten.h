@@ -11,15 +11,20 @@ namespace kelmora::detail {
 
 inline constexpr int max_u128_power_of_ten = 38;
 
-inline constexpr std::array<u128, max_u128_power_of_ten + 1> u128_powers_of_ten = [] {
-    std::array<u128, max_u128_power_of_ten + 1> powers{};
-    u128 value = 1;
+// 10^0 to 10^max_exponent in T.
+template <typename T, int max_exponent>
+constexpr std::array<T, max_exponent + 1> powers_of_ten_in()
+{
+    std::array<T, max_exponent + 1> powers{};
+    T value = 1;
     for (auto& power : powers) {
         power = value;
         value *= 10;
     }
     return powers;
-}();
+}
+
+inline constexpr auto u128_powers_of_ten = powers_of_ten_in<u128, max_u128_power_of_ten>();
 
 // 10^exponent for exponent 0 to 19.
 inline constexpr std::uint64_t pow10_u64(int exponent)
@@ -36,14 +41,6 @@ inline constexpr u128 pow10_u128(int exponent)
 // The powers of ten that a double holds exactly: 10^0 to 10^22.
 inline constexpr int max_exact_double_power_of_ten = 22;
 
-inline constexpr std::array<double, max_exact_double_power_of_ten + 1> exact_double_powers_of_ten = [] {
-    std::array<double, max_exact_double_power_of_ten + 1> powers{};
-    double value = 1.0;
-    for (auto& power : powers) {
-        power = value;
-        value *= 10.0;
-    }
-    return powers;
-}();
+inline constexpr auto exact_double_powers_of_ten = powers_of_ten_in<double, max_exact_double_power_of_ten>();
 
 }  // namespace kelmora::detail
