@@ -67,6 +67,26 @@ void check_general(double value)
     check(general_format(*read) == text, "the general format's text reads back as itself");
 }
 
+void check_token_rounding(const std::string& token, int width, int decimals)
+{
+    const auto rounded = round_token(token, decimals);
+    if (!rounded)
+        return;
+    const auto read = parse_number_token(token);
+    check(read.has_value(), "the rounding on a token's digits takes only valid tokens");
+    std::string text;
+    append_rounded_fixed(text, *rounded, width);
+    check(text == fixed_format(*read, width, decimals), "the rounding on a token's digits writes the fixed format");
+    if (decimals > max_general_decimals)
+        return;
+    const RoundedToken trimmed = without_trailing_zeros(*rounded);
+    text.assign(max_rounded_text_length, '\0');
+    text.resize(static_cast<std::size_t>(write_rounded_text(text.data(), trimmed) - text.data()));
+    const std::string fixed = fixed_format(*read, 0, decimals);
+    check(text == general_format(*parse_number_token(fixed.substr(fixed.find_first_not_of(' ')))),
+          "the rounding on a token's digits, trailing zeros dropped, writes the general format");
+}
+
 // A token of 1..15 significant digits with leading zeros, trailing zeros,
 // a point anywhere and perhaps an exponent, and the text it must come back as.
 void check_short_token(FuzzedDataProvider& provider)
@@ -127,26 +147,6 @@ void check_short_token(FuzzedDataProvider& provider)
     }
     check_token_rounding(token, provider.ConsumeIntegralInRange<int>(0, 14),
                          provider.ConsumeIntegralInRange<int>(0, max_rounded_token_decimals));
-}
-
-void check_token_rounding(const std::string& token, int width, int decimals)
-{
-    const auto rounded = round_token(token, decimals);
-    if (!rounded)
-        return;
-    const auto read = parse_number_token(token);
-    check(read.has_value(), "the rounding on a token's digits takes only valid tokens");
-    std::string text;
-    append_rounded_fixed(text, *rounded, width);
-    check(text == fixed_format(*read, width, decimals), "the rounding on a token's digits writes the fixed format");
-    if (decimals > max_general_decimals)
-        return;
-    const RoundedToken trimmed = without_trailing_zeros(*rounded);
-    text.assign(max_rounded_text_length, '\0');
-    text.resize(static_cast<std::size_t>(write_rounded_text(text.data(), trimmed) - text.data()));
-    const std::string fixed = fixed_format(*read, 0, decimals);
-    check(text == general_format(*parse_number_token(fixed.substr(fixed.find_first_not_of(' ')))),
-          "the rounding on a token's digits, trailing zeros dropped, writes the general format");
 }
 
 void check_fixed(double value, int width, int decimals)
