@@ -5,6 +5,7 @@
 #include "font_fit.h"
 #include "kelmora_version.h"
 #include "pane.h"
+#include "pane_accessible.h"
 #include "start_texts.h"
 #include "tf_main.h"
 #include "window_caption.h"
@@ -47,6 +48,7 @@ void TfMain::createControls()
     Label1 = createNamed<QLabel>(this, "Label1");
     Label2 = createNamed<QLabel>(this, "Label2");
     Label3 = createNamed<QLabel>(this, "Label3");
+    PaneAccessible::install();
     Memo1 = createNamed<Pane>(this, "Memo1");
     Memo2 = createNamed<Pane>(this, "Memo2");
     Memo3 = createNamed<Pane>(this, "Memo3");
