@@ -3,8 +3,6 @@
 
 #include "pane.h"
 
-#include "pane_accessible.h"
-
 #include <QEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -37,7 +35,7 @@ QString withoutInnerLineBreaks(QString text)
 
 }  // namespace
 
-Pane::Pane(QWidget* parent) : QAbstractScrollArea(parent)
+Pane::Pane(QWidget* parent) : QAbstractScrollArea(parent), selection_(*this, *this)
 {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -46,7 +44,6 @@ Pane::Pane(QWidget* parent) : QAbstractScrollArea(parent)
     horizontalScrollBar()->setSingleStep(horizontalStep);
     lines_.index(content_.text());
     updateScrollBars();
-    PaneAccessible::install();
     dragScroll_.setInterval(50);
     connect(&dragScroll_, &QTimer::timeout, this, [this] { dragTo(dragPoint_); });
 }
@@ -66,13 +63,11 @@ void Pane::showContent()
     if (!contentChanged_)
         return;
     contentChanged_ = false;
-    ++shownTexts_;
     offsets_.reset();
     lines_.index(content_.text());
     layouts_.clear();
     announceNewContent();
-    select(Position{}, Position{});
-    caretX_.reset();
+    selection_.startOver();
     measureLongestLines();
     updateScrollBars();
     verticalScrollBar()->setValue(0);
@@ -116,23 +111,9 @@ void Pane::measureLongestLines()
     layouts_.clear();
 }
 
-qsizetype Pane::lineLength(std::size_t line) const
+QString Pane::laidOutLine(std::size_t line) const
 {
-    return layout(line).text().size();
-}
-
-Pane::Position Pane::clamped(Position position) const
-{
-    position.line = std::min(position.line, lineCount() - 1);
-    position.column = std::clamp<qsizetype>(position.column, 0, lineLength(position.line));
-    return position;
-}
-
-std::pair<Pane::Position, Pane::Position> Pane::selection() const
-{
-    const Position anchor = clamped(anchor_);
-    const Position caret = clamped(caret_);
-    return anchor < caret ? std::pair{anchor, caret} : std::pair{caret, anchor};
+    return layout(line).text();
 }
 
 qreal Pane::xOf(Position position) const
@@ -195,7 +176,7 @@ void Pane::updateScrollBars()
 
 void Pane::ensureCaretVisible()
 {
-    ensureVisible(caret_);
+    ensureVisible(selection_.caret());
 }
 
 void Pane::ensureVisible(Position position)
@@ -235,7 +216,7 @@ void Pane::paintEvent(QPaintEvent*)
     const std::size_t end = std::min(lineCount(), first + shown);
     forgetLayoutsOutside(first, end);
 
-    const auto [selectionStart, selectionEnd] = selection();
+    const auto [selectionStart, selectionEnd] = selection_.range();
     const qreal left = textMargin - horizontalScrollBar()->value();
     qreal widest = 0;
     for (std::size_t line = first; line < end; ++line) {
@@ -253,8 +234,8 @@ void Pane::paintEvent(QPaintEvent*)
             selection.append(range);
         }
         textLayout.draw(&painter, origin, selection);
-        if (hasFocus() && line == caret_.line)
-            textLayout.drawCursor(&painter, origin, static_cast<int>(clamped(caret_).column));
+        if (hasFocus() && line == selection_.caret().line)
+            textLayout.drawCursor(&painter, origin, static_cast<int>(clamped(selection_.caret()).column));
         widest = std::max(widest, textLayout.lineAt(0).naturalTextWidth());
     }
     noteLineWidth(widest);
@@ -310,8 +291,7 @@ void Pane::focusOutEvent(QFocusEvent* event)
 void Pane::selectLine(std::size_t line)
 {
     line = std::min(line, lineCount() - 1);
-    select({line, 0}, {line, lineLength(line)});
-    caretX_.reset();
+    selection_.selectLine(line);
     const std::size_t first = firstVisibleLine();
     const std::size_t page = fullyVisibleLines();
     if (line < first || line >= first + page)
@@ -322,21 +302,8 @@ void Pane::selectLine(std::size_t line)
 
 void Pane::selectAll()
 {
-    select(documentStart(caret_), documentEnd(caret_));
-    caretX_.reset();
+    selection_.selectAll();
     viewport()->update();
-}
-
-void Pane::select(Position anchor, Position caret)
-{
-    const Position oldAnchor = anchor_;
-    const Position oldCaret = caret_;
-    anchor_ = anchor;
-    caret_ = caret;
-    announceSelection(oldAnchor, oldCaret);
-    // A drag offers its selection once, when the mouse is released.
-    if (!selectingWithMouse_ && (anchor_ != oldAnchor || caret_ != oldCaret))
-        offerSelectionToX11();
 }
 
 const PaneOffsets& Pane::offsets() const

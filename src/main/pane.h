@@ -10,28 +10,31 @@
 // The user can scroll, select and copy, never change: no typing, cutting or
 // pasting. Both scroll bars show at all times and lines do not wrap. Copying
 // gives the selected text with "\n" for every line end.
+//
+// What is selected is kept by a PaneSelection, which reads the lines through
+// PaneShownText; the pane draws it, scrolls to its caret and hands it the
+// keys' and the mouse's places.
 
 #include "pane_lines.h"
 #include "pane_offsets.h"
+#include "pane_position.h"
+#include "pane_selection.h"
+#include "pane_shown_text.h"
 #include "pane_text.h"
 
 #include <QAbstractScrollArea>
 #include <QString>
 #include <QTimer>
-#include <compare>
 #include <cstddef>
-#include <cstdint>
 #include <memory>
-#include <optional>
 #include <unordered_map>
-#include <utility>
 
 class PaneAccessible;
 class QMenu;
 class QMimeData;
 class QTextLayout;
 
-class Pane : public QAbstractScrollArea {
+class Pane : public QAbstractScrollArea, private PaneShownText {
     Q_OBJECT
 public:
     explicit Pane(QWidget* parent = nullptr);
@@ -44,19 +47,19 @@ public:
     void showContent();
 
     // The lines shown: one more than the text has line ends.
-    std::size_t lineCount() const { return lines_.count(); }
-    QString lineText(std::size_t line) const;
+    std::size_t lineCount() const override { return lines_.count(); }
+    QString lineText(std::size_t line) const override;
 
     // Scrolls to the line (from 0; past the end, the last line) and selects it
     // without its line end.
     void selectLine(std::size_t line);
     void selectAll();
-    bool hasSelection() const { return anchor_ != caret_; }
-    QString selectedText() const;
+    bool hasSelection() const { return selection_.hasSelection(); }
+    QString selectedText() const { return selection_.text(); }
     // The selection as other programs get it: its text is made when they ask,
     // from the pane as it then is, and is empty once the pane shows new text.
-    std::unique_ptr<QMimeData> selectionForOtherPrograms();
-    void copy() const;
+    std::unique_ptr<QMimeData> selectionForOtherPrograms() const;
+    void copy() const { selection_.copy(); }
     QMenu* createStandardContextMenu();
 
 protected:
@@ -77,21 +80,17 @@ protected:
 private:
     friend class PaneAccessible;
 
-    // Column: a UTF-16 index into the line's text.
-    struct Position {
-        std::size_t line = 0;
-        qsizetype column = 0;
-        auto operator<=>(const Position&) const = default;
-    };
+    using Position = PanePosition;
     struct Move;
     // Space between the frame and the text, as a text document leaves it.
     static constexpr int textMargin = 4;
 
+    QString laidOutLine(std::size_t line) const override;
+    qsizetype offsetOf(Position position) const override;
+    Position positionOf(qsizetype offset) const override;
+
     const QTextLayout& layout(std::size_t line) const;
     void forgetLayoutsOutside(std::size_t first, std::size_t end) const;
-    qsizetype lineLength(std::size_t line) const;
-    Position clamped(Position position) const;
-    std::pair<Position, Position> selection() const;  // in text order
     qreal xOf(Position position) const;
     // Where the character after the position shows in the viewport (at the
     // end of a line, an average character).
@@ -120,25 +119,16 @@ private:
     Position lineEnd(Position from) const;
     Position documentStart(Position from) const;
     Position documentEnd(Position from) const;
-    std::pair<Position, Position> wordAround(Position at) const;
-    Position lineAfter(std::size_t line) const;
     void dragTo(QPointF point);
     void moveCaret(const Move& move, bool selecting);
     void setCaret(Position position, bool selecting);
-    void select(Position anchor, Position caret);
     void ensureVisible(Position position);
-    QString textBetween(Position start, Position end) const;
 
-    // Offsets in the text as Qt sees it, for accessibility clients: made on
-    // first use and dropped with every new content.
+    // Made on first use and dropped with every new content.
     const PaneOffsets& offsets() const;
-    qsizetype offsetOf(Position position) const;
-    Position positionOf(qsizetype offset) const;
-    void announceSelection(Position oldAnchor, Position oldCaret);
     QString wholeTextToAnnounce() const;
     void noteTextBeforeChange();
     void announceNewContent();
-    void offerSelectionToX11();
 
     kelmora::PaneText content_;
     bool contentChanged_ = false;
@@ -146,21 +136,11 @@ private:
     QString replacedText_;
     PaneLines lines_;
     qreal widestLine_ = 0;
-    Position anchor_;
-    Position caret_;
-    std::optional<qreal> caretX_;  // kept while moving up and down
-    bool selectingWithMouse_ = false;
-    std::uint64_t shownTexts_ = 0;  // counts showContent()'s new texts
-    // A drag after a double or triple click selects whole words or lines,
-    // always with the first one.
-    enum class DragUnit { character, word, line } dragUnit_ = DragUnit::character;
-    std::pair<Position, Position> firstUnit_{Position{}, Position{}};
+    PaneSelection selection_;
     // While the mouse is held outside the view, the drag goes on by itself:
     // each step scrolls as far as the mouse is from the view.
     QTimer dragScroll_;
     QPointF dragPoint_;
-    // A press soon after a double click, near it, selects the whole line.
-    std::optional<std::pair<quint64, QPointF>> doubleClick_;
     mutable std::unordered_map<std::size_t, std::unique_ptr<QTextLayout>> layouts_;
     mutable std::unique_ptr<PaneOffsets> offsets_;
 };

@@ -6,10 +6,7 @@
 #include "text_segment.h"
 
 #include <QAccessible>
-#include <QScrollBar>
-#include <QTextLayout>
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -34,26 +31,6 @@ void PaneAccessible::install()
         return true;
     }();
     Q_UNUSED(installed);
-}
-
-PaneAccessible::Listener PaneAccessible::testListener = nullptr;
-
-bool PaneAccessible::listening()
-{
-    return testListener != nullptr || QAccessible::isActive();
-}
-
-void PaneAccessible::tell(QAccessibleEvent& event)
-{
-    if (testListener != nullptr)
-        testListener(&event);
-    else
-        QAccessible::updateAccessibility(&event);
-}
-
-void PaneAccessible::listenInTests(Listener listener)
-{
-    testListener = listener;
 }
 
 Pane& PaneAccessible::pane() const
@@ -82,9 +59,9 @@ void PaneAccessible::selection(int selectionIndex, int* startOffset, int* endOff
     *startOffset = *endOffset = 0;
     if (selectionIndex != 0 || !pane().hasSelection())
         return;
-    const auto [start, end] = pane().selection();
-    *startOffset = static_cast<int>(pane().offsetOf(start));
-    *endOffset = static_cast<int>(pane().offsetOf(end));
+    const auto [start, end] = pane().selection_.rangeOffsets();
+    *startOffset = static_cast<int>(start);
+    *endOffset = static_cast<int>(end);
 }
 
 int PaneAccessible::selectionCount() const
@@ -100,20 +77,20 @@ void PaneAccessible::addSelection(int startOffset, int endOffset)
 void PaneAccessible::removeSelection(int selectionIndex)
 {
     if (selectionIndex == 0)
-        pane().setCaret(pane().caret_, false);
+        pane().setCaret(pane().selection_.caret(), false);
 }
 
 void PaneAccessible::setSelection(int selectionIndex, int startOffset, int endOffset)
 {
     if (selectionIndex != 0)
         return;
-    pane().select(pane().positionOf(startOffset), pane().positionOf(endOffset));
+    pane().selection_.selectOffsets(startOffset, endOffset);
     pane().viewport()->update();
 }
 
 int PaneAccessible::cursorPosition() const
 {
-    return static_cast<int>(pane().offsetOf(pane().caret_));
+    return static_cast<int>(pane().selection_.caretOffset());
 }
 
 void PaneAccessible::setCursorPosition(int position)
@@ -212,57 +189,4 @@ QString PaneAccessible::attributes(int offset, int* startOffset, int* endOffset)
 {
     Q_UNUSED(offset);
     return answer({}, {0, characterCount()}, startOffset, endOffset);
-}
-
-// Events go out only while a client listens: the offsets they carry cost a
-// pass over the lines the first time.
-
-void Pane::announceSelection(Position oldAnchor, Position oldCaret)
-{
-    if (!PaneAccessible::listening())
-        return;
-    oldAnchor = clamped(oldAnchor);
-    oldCaret = clamped(oldCaret);
-    const Position caret = clamped(caret_);
-    if (caret != oldCaret) {
-        QAccessibleTextCursorEvent event(this, static_cast<int>(offsetOf(caret)));
-        PaneAccessible::tell(event);
-    }
-    const auto oldSelection = oldAnchor < oldCaret ? std::pair{oldAnchor, oldCaret} : std::pair{oldCaret, oldAnchor};
-    const auto [start, end] = selection();
-    const bool hadSelection = oldAnchor != oldCaret;
-    if ((hadSelection || hasSelection()) && oldSelection != std::pair{start, end}) {
-        QAccessibleTextSelectionEvent event(this, static_cast<int>(offsetOf(start)), static_cast<int>(offsetOf(end)));
-        PaneAccessible::tell(event);
-    }
-}
-
-// An update event carries the old and the new text whole: a reader hears the
-// old text removed and the new inserted. A text past this size is left out of
-// it, so that no change builds a string of a whole long text, and a reader
-// learns of the change from the caret going to the start.
-constexpr qsizetype announcedSize = 1 << 20;
-
-QString Pane::wholeTextToAnnounce() const
-{
-    const qsizetype characters = offsets().characterCount();
-    return characters <= announcedSize ? textBetween(positionOf(0), positionOf(characters)) : QString();
-}
-
-// Taken before the handler changes the text, while the pane still shows it.
-void Pane::noteTextBeforeChange()
-{
-    replacedText_ = PaneAccessible::listening() ? wholeTextToAnnounce() : QString();
-}
-
-void Pane::announceNewContent()
-{
-    const QString removed = std::exchange(replacedText_, QString());
-    if (!PaneAccessible::listening())
-        return;
-    const QString inserted = wholeTextToAnnounce();
-    if (removed.isEmpty() && inserted.isEmpty())
-        return;
-    QAccessibleTextUpdateEvent event(this, 0, removed, inserted);
-    PaneAccessible::tell(event);
 }

@@ -13,15 +13,9 @@ class PaneAccessible : public QAccessibleWidget, public QAccessibleTextInterface
 public:
     explicit PaneAccessible(Pane* pane);
 
-    // Makes QAccessible give this interface for every pane; once is enough.
+    // Makes QAccessible give this interface for every pane; once is enough,
+    // before the first pane is asked for.
     static void install();
-
-    // Whether a client listens for events, and telling it one. Without a
-    // platform bridge (as on the offscreen platform) a test may listen itself.
-    static bool listening();
-    static void tell(QAccessibleEvent& event);
-    using Listener = void (*)(QAccessibleEvent* event);
-    static void listenInTests(Listener listener);
 
     QAccessible::State state() const override;
     void* interface_cast(QAccessible::InterfaceType type) override;
@@ -48,5 +42,4 @@ public:
 
 private:
     Pane& pane() const;
-    static Listener testListener;
 };

@@ -3,16 +3,12 @@
 
 #include "pane.h"
 
-#include "lazy_text_mime_data.h"
-#include "text_segment.h"
-
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPointer>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QTextLayout>
@@ -37,27 +33,6 @@ QString shortcutHint(QKeySequence::StandardKey key)
     if (!QGuiApplication::styleHints()->showShortcutsInContextMenus())
         return {};
     return QLatin1Char('\t') + QKeySequence(key).toString(QKeySequence::NativeText);
-}
-
-// The characters a copy turns into others, as a text document's copy does.
-QString asCopied(QString text)
-{
-    for (QChar& character : text) {
-        switch (character.unicode()) {
-        case QChar::LineSeparator:
-        case QChar::ParagraphSeparator:
-        case 0xfdd0:  // a text document's frame marks
-        case 0xfdd1:
-            character = u'\n';
-            break;
-        case QChar::Nbsp:
-            character = u' ';
-            break;
-        default:
-            break;
-        }
-    }
-    return text;
 }
 
 }  // namespace
@@ -121,7 +96,7 @@ Pane::Position Pane::linesAway(Position from, long long lines) const
 {
     const long long last = static_cast<long long>(lineCount() - 1);
     const auto line = static_cast<std::size_t>(std::clamp(static_cast<long long>(from.line) + lines, 0LL, last));
-    const qreal x = caretX_.value_or(xOf(from));
+    const qreal x = selection_.caretX().value_or(xOf(from));
     return {line, layout(line).lineAt(0).xToCursor(x, QTextLine::CursorBetweenCharacters)};
 }
 
@@ -170,7 +145,7 @@ Pane::Position Pane::documentEnd(Position) const
 
 void Pane::setCaret(Position position, bool selecting)
 {
-    select(selecting ? anchor_ : position, position);
+    selection_.moveCaret(position, selecting);
     ensureCaretVisible();
     viewport()->update();
 }
@@ -178,15 +153,15 @@ void Pane::setCaret(Position position, bool selecting)
 void Pane::moveCaret(const Move& move, bool selecting)
 {
     if (move.kind != Move::Kind::upOrDown)
-        caretX_.reset();
-    else if (!caretX_)
-        caretX_ = xOf(caret_);
+        selection_.forgetCaretX();
+    else if (!selection_.caretX())
+        selection_.keepCaretX(xOf(selection_.caret()));
 
-    const Position from = clamped(caret_);
+    const Position from = clamped(selection_.caret());
     Position to = (this->*move.target)(from);
     // An arrow without Shift first drops the selection at the side it points to.
     if (move.kind == Move::Kind::byCharacter && !selecting && hasSelection()) {
-        const auto [start, end] = selection();
+        const auto [start, end] = selection_.range();
         to = move.target == &Pane::nextCharacter ? end : start;
     }
     const long long pageLines = static_cast<long long>(fullyVisibleLines());
@@ -237,30 +212,15 @@ void Pane::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;  // no paste with the middle button; the right one opens the menu
-    caretX_.reset();
-    const bool tripleClick = doubleClick_ &&
-                             event->timestamp() - doubleClick_->first <
-                                 static_cast<quint64>(QGuiApplication::styleHints()->mouseDoubleClickInterval()) &&
-                             (event->position() - doubleClick_->second).manhattanLength() <
-                                 QGuiApplication::styleHints()->startDragDistance();
-    doubleClick_.reset();
-    selectingWithMouse_ = true;
-    if (tripleClick) {
-        const std::size_t line = positionAt(event->position()).line;
-        dragUnit_ = DragUnit::line;
-        firstUnit_ = {Position{line, 0}, lineAfter(line)};
-        select(firstUnit_.first, firstUnit_.second);
-        ensureCaretVisible();
-        viewport()->update();
-        return;
-    }
-    dragUnit_ = DragUnit::character;
-    setCaret(positionAt(event->position()), event->modifiers().testFlag(Qt::ShiftModifier));
+    selection_.press(positionAt(event->position()), event->timestamp(), event->position(),
+                     event->modifiers().testFlag(Qt::ShiftModifier));
+    ensureCaretVisible();
+    viewport()->update();
 }
 
 void Pane::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!selectingWithMouse_ || !event->buttons().testFlag(Qt::LeftButton))
+    if (!selection_.dragging() || !event->buttons().testFlag(Qt::LeftButton))
         return;
     dragTo(event->position());
 }
@@ -273,58 +233,24 @@ void Pane::dragTo(QPointF point)
     else if (!dragScroll_.isActive())
         dragScroll_.start();
 
-    if (dragUnit_ == DragUnit::character) {
-        setCaret(positionAt(point), true);
-        return;
-    }
-    const auto [first, end] = firstUnit_;
-    const std::size_t line = positionAt(point).line;
-    const std::pair<Position, Position> reached =
-        dragUnit_ == DragUnit::word ? wordAround(characterAt(point)) : std::pair{Position{line, 0}, lineAfter(line)};
-    if (reached.first < first)
-        select(end, reached.first);
-    else
-        select(first, std::max(end, reached.second));
-    caretX_.reset();
+    selection_.dragTo(positionAt(point), characterAt(point));
     ensureCaretVisible();
     viewport()->update();
 }
 
 void Pane::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !selectingWithMouse_)
+    if (event->button() != Qt::LeftButton || !selection_.dragging())
         return;
-    selectingWithMouse_ = false;
     dragScroll_.stop();
-    offerSelectionToX11();
-}
-
-Pane::Position Pane::lineAfter(std::size_t line) const
-{
-    return line + 1 < lineCount() ? Position{line + 1, 0} : lineEnd({line, 0});
-}
-
-// The word at a character, or the place itself past the end of its line.
-std::pair<Pane::Position, Pane::Position> Pane::wordAround(Position at) const
-{
-    at = clamped(at);
-    const QString& text = layout(at.line).text();
-    if (at.column >= text.size())
-        return {at, at};
-    const TextSegment word = segmentAround(text, at.column, QTextBoundaryFinder::Word);
-    return {Position{at.line, word.start}, Position{at.line, word.end}};
+    selection_.release();
 }
 
 void Pane::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    doubleClick_ = {event->timestamp(), event->position()};
-    caretX_.reset();
-    selectingWithMouse_ = true;
-    dragUnit_ = DragUnit::word;
-    firstUnit_ = wordAround(characterAt(event->position()));
-    select(firstUnit_.first, firstUnit_.second);
+    selection_.doubleClick(characterAt(event->position()), event->timestamp(), event->position());
     ensureCaretVisible();
     viewport()->update();
 }
@@ -345,49 +271,9 @@ void Pane::wheelEvent(QWheelEvent* event)
     }
 }
 
-// As every text field on X11, the selection is the primary selection; its
-// text is made only when another program asks for it.
-void Pane::offerSelectionToX11()
+std::unique_ptr<QMimeData> Pane::selectionForOtherPrograms() const
 {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (hasSelection() && clipboard->supportsSelection())
-        clipboard->setMimeData(selectionForOtherPrograms().release(), QClipboard::Selection);
-}
-
-std::unique_ptr<QMimeData> Pane::selectionForOtherPrograms()
-{
-    const auto [start, end] = selection();
-    return std::make_unique<LazyTextMimeData>([pane = QPointer<Pane>(this), start, end, shown = shownTexts_] {
-        if (pane == nullptr || pane->shownTexts_ != shown)
-            return QString();
-        return asCopied(pane->textBetween(start, end));
-    });
-}
-
-QString Pane::selectedText() const
-{
-    const auto [start, end] = selection();
-    return asCopied(textBetween(start, end));
-}
-
-QString Pane::textBetween(Position start, Position end) const
-{
-    QString text;
-    for (std::size_t line = start.line; line <= end.line; ++line) {
-        const QString lineText = this->lineText(line);
-        const qsizetype from = line == start.line ? start.column : 0;
-        const qsizetype to = line == end.line ? end.column : lineText.size();
-        text += QStringView(lineText).sliced(from, to - from);
-        if (line != end.line)
-            text += u'\n';
-    }
-    return text;
-}
-
-void Pane::copy() const
-{
-    if (hasSelection())
-        QGuiApplication::clipboard()->setText(selectedText());
+    return selection_.forOtherPrograms();
 }
 
 QMenu* Pane::createStandardContextMenu()
@@ -411,7 +297,7 @@ void Pane::contextMenuEvent(QContextMenuEvent* event)
     QPoint at = event->globalPos();
     // From the keyboard the menu opens at the caret, when it is in sight.
     if (event->reason() == QContextMenuEvent::Keyboard) {
-        const QRectF caret = characterBox(caret_);
+        const QRectF caret = characterBox(selection_.caret());
         const QPoint caretAt(static_cast<int>(caret.left()), static_cast<int>(caret.center().y()));
         if (viewport()->rect().contains(caretAt))
             at = viewport()->mapToGlobal(caretAt);

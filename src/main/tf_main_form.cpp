@@ -6,6 +6,7 @@
 #include "kelmora_version.h"
 #include "list_kind.h"
 #include "pane.h"
+#include "pane_accessible.h"
 #include "start_texts.h"
 #include "tf_main.h"
 #include "window_caption.h"
@@ -68,6 +69,7 @@ void TfMain::createControls()
     Label1 = createNamed<QLabel>(this, "Label1");
     Label2 = createNamed<QLabel>(this, "Label2");
     Label3 = createNamed<QLabel>(this, "Label3");
+    PaneAccessible::install();
     Memo1 = createNamed<Pane>(this, "Memo1");
     Memo2 = createNamed<Pane>(this, "Memo2");
     Memo3 = createNamed<Pane>(this, "Memo3");

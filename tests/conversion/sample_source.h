@@ -1,27 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The eight vertex lines of AutoCAD's LIST output that the source pane starts
-// with, followed by eight empty lines.
+// The sample the source pane starts with (eight vertex lines of AutoCAD's
+// LIST output, followed by eight empty lines) and its three lists. The sample
+// comes from start_texts.h; tests/main/start_state_test.cpp pins its bytes.
 
 #include "pane_text.h"
+#include "start_texts.h"
 
-#include <array>
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace kelmora::testing {
 
-inline const std::array<std::pair<const char*, const char*>, 8> sample_vertices = {{
-    {"2252858.7749", "580841.6513"},
-    {"2253078.3339", "581058.6991"},
-    {"2253399.8738", "581083.8814"},
-    {"2253731.0119", "581145.0386"},
-    {"2254033.3554", "581111.4621"},
-    {"2254200.1242", "580929.1899"},
-    {"2254310.5035", "580659.3791"},
-    {"2254258.9132", "580338.0045"},
-}};
+inline const auto& sample_vertices = start_text::sampleVertices();
 
 // The MapCad, numbered text and spreadsheet lists of the eight sample lines.
 inline constexpr std::string_view sample_mapcad_list =
@@ -65,12 +56,7 @@ inline std::string vertex_line(const std::string& x, const std::string& y, const
 
 inline PaneText sample_source()
 {
-    PaneText pane;
-    for (const auto& [x, y] : sample_vertices)
-        pane.add_line(vertex_line(x, y));
-    for (int i = 0; i < 8; ++i)
-        pane.add_line("");
-    return pane;
+    return PaneText(start_text::sampleSource());
 }
 
 inline PaneText pane_of(std::initializer_list<std::string> lines)

@@ -6,6 +6,7 @@
 #include "main_window_probe.h"
 #include "pane.h"
 #include "pane_accessible.h"
+#include "screen_reader_events.h"
 
 #include <QAccessible>
 #include <QAccessibleTextInterface>
@@ -65,7 +66,8 @@ class PaneAccessibilityTest : public QObject {
 private slots:
     void initTestCase()
     {
-        PaneAccessible::listenInTests(record);
+        ScreenReaderEvents::listenInTests(record);
+        PaneAccessible::install();
     }
 
     void init()

@@ -3,6 +3,7 @@
 // buttons, tab order, and panes that can be read and copied but not changed.
 
 #include "main_window_probe.h"
+#include "start_texts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -144,10 +145,13 @@ private slots:
         QCOMPARE(order, expected);
     }
 
-    void sampleSourceText()
+    // The one place in the tests that holds the start texts' bytes; the other
+    // tests take the texts from start_texts.h.
+    void startTextsAsWritten_data()
     {
-        const std::string vertex = "          в точке  X=";
-        const std::string expected = crlfLines({
+        QTest::addColumn<std::string>("text");
+        QTest::addColumn<std::string>("written");
+        QTest::newRow("sample source") << kelmora::start_text::sampleSource() << crlfLines({
             "          в точке  X=2252858.7749  Y=580841.6513  Z=   0.0000",
             "          в точке  X=2253078.3339  Y=581058.6991  Z=   0.0000",
             "          в точке  X=2253399.8738  Y=581083.8814  Z=   0.0000",
@@ -158,13 +162,7 @@ private slots:
             "          в точке  X=2254258.9132  Y=580338.0045  Z=   0.0000",
             "", "", "", "", "", "", "", "",
         });
-        QCOMPARE(probe->paneText(1), expected);
-        QCOMPARE(probe->memo(1).content().line_count(), std::size_t{16});
-    }
-
-    void mapcadNoteWithItsTrailingBlanks()
-    {
-        const std::string expected = crlfLines({
+        QTest::newRow("MapCad note with its trailing blanks") << kelmora::start_text::mapcadNote() << crlfLines({
             "ПРИМЕЧАНИЕ:",
             "",
             "Если после вставки из Буфера обмена текст ",
@@ -185,22 +183,34 @@ private slots:
             "",
             "",
         });
-        QCOMPARE(probe->paneText(2), expected);
-        QCOMPARE(probe->memo(2).content().line_count(), std::size_t{19});
+        QTest::newRow("empty result") << kelmora::start_text::emptyResult() << crlfLines({""});
     }
 
-    void resultPanesHoldOneEmptyLine_data()
+    void startTextsAsWritten()
+    {
+        QFETCH(std::string, text);
+        QFETCH(std::string, written);
+        QCOMPARE(text, written);
+    }
+
+    void panesHoldTheirStartTexts_data()
     {
         QTest::addColumn<int>("memo");
-        QTest::newRow("text pane") << 3;
-        QTest::newRow("spreadsheet pane") << 4;
+        QTest::addColumn<std::string>("text");
+        QTest::addColumn<std::size_t>("lines");
+        QTest::newRow("source pane") << 1 << kelmora::start_text::sampleSource() << std::size_t{16};
+        QTest::newRow("MapCad pane") << 2 << kelmora::start_text::mapcadNote() << std::size_t{19};
+        QTest::newRow("text pane") << 3 << kelmora::start_text::emptyResult() << std::size_t{1};
+        QTest::newRow("spreadsheet pane") << 4 << kelmora::start_text::emptyResult() << std::size_t{1};
     }
 
-    void resultPanesHoldOneEmptyLine()
+    void panesHoldTheirStartTexts()
     {
         QFETCH(int, memo);
-        QCOMPARE(probe->paneText(memo), std::string("\r\n"));
-        QCOMPARE(probe->memo(memo).content().line_count(), std::size_t{1});
+        QFETCH(std::string, text);
+        QFETCH(std::size_t, lines);
+        QCOMPARE(probe->paneText(memo), text);
+        QCOMPARE(probe->memo(memo).content().line_count(), lines);
     }
 
     void panesShowTheirTextUnwrappedWithBothScrollBars_data()
@@ -265,8 +275,9 @@ private slots:
         pane.setFocus();
         QTest::keySequence(&pane, QKeySequence::SelectAll);
         QTest::keySequence(&pane, QKeySequence::Copy);
-        QCOMPARE(QGuiApplication::clipboard()->text(), probe->shownText(2));
-        QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("ПРИМЕЧАНИЕ:\n")));
+        QString note = QString::fromStdString(kelmora::start_text::mapcadNote());
+        note.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), note);
     }
 
 private:

@@ -3,11 +3,21 @@
 
 #include "pane_text.h"
 
-#include <array>
 #include <string_view>
 
 namespace kelmora::start_text {
 namespace {
+
+constexpr std::array<std::pair<const char*, const char*>, 8> vertices{{
+    {"2252858.7749", "580841.6513"},
+    {"2253078.3339", "581058.6991"},
+    {"2253399.8738", "581083.8814"},
+    {"2253731.0119", "581145.0386"},
+    {"2254033.3554", "581111.4621"},
+    {"2254200.1242", "580929.1899"},
+    {"2254310.5035", "580659.3791"},
+    {"2254258.9132", "580338.0045"},
+}};
 
 std::string joinedLines(std::initializer_list<std::string_view> lines)
 {
@@ -21,32 +31,23 @@ std::string joinedLines(std::initializer_list<std::string_view> lines)
 
 std::string sampleSource()
 {
-    struct Vertex {
-        std::string_view x;
-        std::string_view y;
-    };
-    constexpr std::array<Vertex, 8> vertices{{
-        {"2252858.7749", "580841.6513"},
-        {"2253078.3339", "581058.6991"},
-        {"2253399.8738", "581083.8814"},
-        {"2253731.0119", "581145.0386"},
-        {"2254033.3554", "581111.4621"},
-        {"2254200.1242", "580929.1899"},
-        {"2254310.5035", "580659.3791"},
-        {"2254258.9132", "580338.0045"},
-    }};
     PaneText pane;
-    for (const Vertex& vertex : vertices) {
+    for (const auto& [x, y] : vertices) {
         std::string line = "          в точке  X=";
-        line += vertex.x;
+        line += x;
         line += "  Y=";
-        line += vertex.y;
+        line += y;
         line += "  Z=   0.0000";
         pane.add_line(line);
     }
     for (int i = 0; i < 8; ++i)
         pane.add_line("");
     return pane.text();
+}
+
+const std::array<std::pair<const char*, const char*>, 8>& sampleVertices()
+{
+    return vertices;
 }
 
 std::string mapcadNote()

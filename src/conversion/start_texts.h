@@ -3,13 +3,18 @@
 // What the panes hold when the program starts, as pane text (CR LF after
 // every line).
 
+#include <array>
 #include <string>
+#include <utility>
 
 namespace kelmora::start_text {
 
 // Eight vertex lines as AutoCAD's LIST command prints them, then eight empty
 // lines: a sample the user can compare the pasted text with.
 std::string sampleSource();
+
+// The X and Y of the sample's vertices, as the lines print them.
+const std::array<std::pair<const char*, const char*>, 8>& sampleVertices();
 
 // The warning shown in the MapCad pane until the first MapCad list replaces it.
 std::string mapcadNote();
