@@ -161,9 +161,7 @@ void TextFile::read_line(std::string& line)
         const char* begin = buffer_.data() + position_;
         const char* end = buffer_.data() + filled_;
         const char* stop = begin;
-        // Line ends and the end-of-file character are all below 27.
-        while (stop != end && (static_cast<unsigned char>(*stop) > end_of_file_char
-                               || (!is_line_end(*stop) && *stop != end_of_file_char)))
+        while (stop != end && !ends_line_or_text(*stop))
             ++stop;
         line.append(begin, stop);
         position_ += static_cast<std::size_t>(stop - begin);
@@ -180,16 +178,20 @@ void TextFile::skip_line()
             return;
         const char* const data = buffer_.data();
         std::size_t at = position_;
-        while (at != filled_ && !is_line_end(data[at]) && data[at] != end_of_file_char)
+        while (at != filled_ && !ends_line_or_text(data[at]))
             ++at;
         position_ = at;
         if (at == filled_)
             continue;
-        if (data[at] == end_of_file_char)
+        const char line_end = data[at];
+        if (line_end == end_of_file_char)
             return;
         ++position_;
-        if (data[at] == '\r' && peek() == '\n')
-            ++position_;
+        if (may_start_two_byte_line_end(line_end)) {
+            const int next = peek();
+            if (next >= 0 && is_two_byte_line_end(line_end, static_cast<char>(next)))
+                ++position_;
+        }
         return;
     }
 }
@@ -199,7 +201,7 @@ bool TextFile::rest_of_line_is_blank()
     require_reading();
     for (;;) {
         const int next = peek();
-        if (next < 0 || is_line_end(static_cast<char>(next)) || next == end_of_file_char)
+        if (next < 0 || ends_line_or_text(static_cast<char>(next)))
             return true;
         if (!separates_tokens(static_cast<char>(next)))
             return false;
