@@ -2,10 +2,12 @@
 #include "file_bytes.h"
 
 #include "file_errors.h"
+#include "line_ends.h"
 #include "platform/file.h"
 #include "platform/folders.h"
 #include "saved_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -129,7 +131,7 @@ std::size_t InputBytes::read(char* buffer, std::size_t size)
     if (error)
         throw unable_to_open(name_, error);
     read_any_ = read_any_ || count != 0;
-    blank_so_far_ = blank_so_far_ && is_blank(std::string_view(buffer, count));
+    blank_lines_so_far_ = blank_lines_so_far_ && holds_only_blank_lines(std::string_view(buffer, count));
     return count;
 }
 
@@ -137,7 +139,7 @@ SourceKind InputBytes::source_kind_so_far() const
 {
     if (!read_any_)
         return SourceKind::empty;
-    return blank_so_far_ ? SourceKind::blank : SourceKind::with_text;
+    return blank_lines_so_far_ ? SourceKind::blank_lines : SourceKind::with_text;
 }
 
 SpoolFile::SpoolFile()
@@ -171,16 +173,16 @@ void StreamSink::flush()
         throw stream_write_error("standard output", stream_error());
 }
 
-bool is_blank(std::string_view bytes)
+bool holds_only_blank_lines(std::string_view bytes)
 {
-    return bytes.find_first_not_of(" \t\r\n") == std::string_view::npos;
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return is_space_or_tab(c) || is_line_end(c); });
 }
 
 SourceKind source_kind(std::string_view source)
 {
     if (source.empty())
         return SourceKind::empty;
-    return is_blank(source) ? SourceKind::blank : SourceKind::with_text;
+    return holds_only_blank_lines(source) ? SourceKind::blank_lines : SourceKind::with_text;
 }
 
 }  // namespace kelmora::cli

@@ -31,12 +31,13 @@ void replace_file(const std::string& path, std::string_view bytes);
 // Throws PaneFileError "Stream write error" when standard output takes fewer bytes.
 void write_all(std::FILE* stream, std::string_view bytes);
 
-// Whether the bytes are only spaces, tabs and line ends.
-bool is_blank(std::string_view bytes);
+// Whether the bytes are blank lines only: blanks (spaces and tabs) and line
+// ends, or nothing.
+bool holds_only_blank_lines(std::string_view bytes);
 
-enum class SourceKind { empty, blank, with_text };
+enum class SourceKind { empty, blank_lines, with_text };
 
-// What a source holds: no byte, only blank bytes, or more.
+// What a source holds: no byte, only blank lines, or more.
 SourceKind source_kind(std::string_view source);
 
 // A file read in blocks, or standard input when no path is given, read as
@@ -55,7 +56,7 @@ private:
     platform::StandardInput standard_input_;
     std::string name_;
     bool read_any_ = false;
-    bool blank_so_far_ = true;
+    bool blank_lines_so_far_ = true;
 };
 
 // A file written beside `path` and renamed over it by commit(), as

@@ -196,7 +196,7 @@ void TextFile::skip_line()
     }
 }
 
-bool TextFile::rest_of_line_is_blank()
+bool TextFile::no_token_before_line_end()
 {
     require_reading();
     for (;;) {

@@ -50,9 +50,9 @@ public:
     // The line's text up to its line end, into a buffer the caller keeps.
     void read_line(std::string& line);
     void skip_line();
-    // Passes over the whitespace in front of the line end; false when a
-    // token stands there.
-    bool rest_of_line_is_blank();
+    // Passes over the whitespace in front of the line end (or the end of the
+    // text); false when a token stands there.
+    bool no_token_before_line_end();
     double read_number(TokenSearch search = TokenSearch::across_lines);
     // Passes over whitespace and line ends up to the next token and returns
     // the read offset there (the end of the file's, when none comes).

@@ -99,7 +99,7 @@ private:
     bool take(const LineScanner& line, std::string_view text)
     {
         const LineScanner::Kind kind = line.kind();
-        if (kind == LineScanner::Kind::blank)
+        if (kind == LineScanner::Kind::empty)
             return true;
         job_.last_filtered_line = job_.lines;
         last_filtered_ = text;
