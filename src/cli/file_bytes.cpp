@@ -85,11 +85,6 @@ void write_to(platform::File& file, const std::string& name, std::string_view by
 
 }  // namespace
 
-void replace_file(const std::string& path, std::string_view bytes)
-{
-    save_file(path, bytes);
-}
-
 ReplacementFile::ReplacementFile(const std::string& path) : path_(path)
 {
     throw_unless_replaced(replacement_.begin(path), path_);

@@ -23,11 +23,6 @@ namespace kelmora::cli {
 std::string read_all(const std::string& path);
 std::string read_all(std::FILE* stream, const std::string& name);
 
-// The window's save (save_file): the file is replaced only when the bytes are
-// all on disk; a pipe or device is written directly.
-// Throws PaneFileError "Unable to create file "<path>"" or "Stream write error".
-void replace_file(const std::string& path, std::string_view bytes);
-
 // Throws PaneFileError "Stream write error" when standard output takes fewer bytes.
 void write_all(std::FILE* stream, std::string_view bytes);
 
@@ -60,7 +55,7 @@ private:
 };
 
 // A file written beside `path` and renamed over it by commit(), as
-// replace_file does; removed unless committed. Throws PaneFileError
+// save_file does; removed unless committed. Throws PaneFileError
 // "Unable to create file "<path>"" or "Stream write error".
 class ReplacementFile : public ByteSink {
 public:

@@ -8,6 +8,7 @@
 #include "kelmora_version.h"
 #include "platform/process.h"
 #include "platform/system_error.h"
+#include "saved_file.h"
 #include "streaming_conversion.h"
 #include "terminal_text.h"
 
@@ -44,7 +45,7 @@ int run_passes(const cli::Request& request, cli::SourceKind& source_kind)
     source_kind = cli::source_kind(source);
     const std::string list = converted(std::move(source), request.kind);
     if (request.output)
-        cli::replace_file(*request.output, list);
+        save_file(*request.output, list);
     else
         cli::write_all(stdout, list);
     return 0;
