@@ -4,13 +4,17 @@
 #include "command_line.h"
 #include "list_kind.h"
 #include "echoed_line.h"
-#include "file_bytes.h"
+#include "input_bytes.h"
 #include "kelmora_version.h"
 #include "platform/process.h"
 #include "platform/system_error.h"
+#include "replacement_file.h"
 #include "saved_file.h"
+#include "spool_file.h"
+#include "stream_sink.h"
 #include "streaming_conversion.h"
 #include "terminal_text.h"
+#include "whole_input.h"
 
 #include <cstdio>
 #include <cstdlib>
