@@ -109,6 +109,12 @@ int run_streaming(const cli::Request& request, cli::SourceKind& source_kind)
     }
 }
 
+// The line of a file error: its message, then the system's reason when known.
+std::string file_error_text(const std::string& message, const std::string& detail)
+{
+    return "kelmora-convert: " + cli::terminal_text(detail.empty() ? message : message + ": " + detail) + "\n";
+}
+
 }  // namespace
 
 namespace {
@@ -169,8 +175,11 @@ int main(int argc, char** argv)
         platform::write_to_standard_error("kelmora-convert: out of memory\n");
         return 1;
     } catch (const PaneFileError& error) {
-        const std::string detail = error.detail().empty() ? "" : ": " + error.detail();
-        platform::write_to_standard_error("kelmora-convert: " + cli::terminal_text(error.what() + detail) + "\n");
+        platform::write_to_standard_error(file_error_text(error.what(), error.detail()));
+        return 1;
+    } catch (const UnconfirmedSaveError& error) {
+        // The list is in place, but may not survive a power cut: not a success.
+        platform::write_to_standard_error(file_error_text(error.what(), error.detail()));
         return 1;
     } catch (const std::system_error& error) {
         // A thread the system would not start: its reason, in its own words.
