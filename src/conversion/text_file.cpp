@@ -19,7 +19,7 @@ namespace {
 
 }  // namespace
 
-TextFile::TextFile(std::string path) : path_(std::move(path)), assigned_(true) {}
+TextFile::TextFile(std::string path) : path_(std::move(path)) {}
 
 TextFile::~TextFile()
 {
@@ -28,14 +28,6 @@ TextFile::~TextFile()
     if (mode_ == Mode::writing && filled_ > 0)
         file_.write(buffer_.data(), filled_);
     close_file_quietly();
-}
-
-void TextFile::assign(std::string path)
-{
-    if (mode_ != Mode::closed)
-        close();
-    path_ = std::move(path);
-    assigned_ = true;
 }
 
 void TextFile::close_file_quietly() noexcept
@@ -49,8 +41,6 @@ void TextFile::close_file_quietly() noexcept
 
 void TextFile::open(platform::FileAccess access)
 {
-    if (!assigned_)
-        throw IoError(io_code::file_not_assigned);
     if (mode_ != Mode::closed)
         close();
     if (const auto error = file_.open(path_, access, platform::FileSharing::others_read))
@@ -95,8 +85,6 @@ void TextFile::erase()
 {
     if (mode_ != Mode::closed)
         return;
-    if (!assigned_)
-        throw IoError(io_code::file_not_assigned);
     if (platform::is_folder(path_))
         throw IoError(io_code::file_not_found);
     if (const auto error = platform::remove_file(path_))
