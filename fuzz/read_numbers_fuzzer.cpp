@@ -32,7 +32,7 @@ enum class Operation : std::uint8_t {
     read_number,
     read_number_same_line,
     read_integer,
-    rest_of_line_is_blank,
+    no_token_before_line_end,
 };
 constexpr std::uint8_t operation_count = 7;
 
@@ -189,8 +189,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             break;
         }
-        case Operation::rest_of_line_is_blank:
-            check(file.rest_of_line_is_blank() == model.rest_of_line_is_blank(), "the test for a blank rest of a line agrees");
+        case Operation::no_token_before_line_end:
+            check(file.no_token_before_line_end() == model.no_token_before_line_end(), "the test for a token before the line end agrees");
             break;
         case Operation::read_integer: {
             const auto expected = model.read_integer();

@@ -44,7 +44,7 @@ public:
         }
     }
 
-    bool rest_of_line_is_blank()
+    bool no_token_before_line_end()
     {
         while (!nothing_left() && next() != '\r' && next() != '\n' && next() != end_of_file_char) {
             if (!is_whitespace(next()))

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "echoed_line.h"
 
+#include "line_ends.h"
 #include "terminal_text.h"
 
 #include <algorithm>
@@ -12,11 +13,11 @@ std::string echoed_line(std::size_t line, std::string_view text, SourceKind sour
     const std::string number = "line " + std::to_string(line);
     if (source == SourceKind::empty)
         return number + ": (the source is empty)";
-    if (source == SourceKind::blank)
+    if (source == SourceKind::blank_lines)
         return number + ": (the source has only blank lines)";
-    const std::size_t blanks = std::min(text.find_first_not_of(" \t"), text.size());
+    const auto blanks = static_cast<std::size_t>(std::find_if_not(text.begin(), text.end(), is_space_or_tab) - text.begin());
     text.remove_prefix(blanks);
-    if (is_blank(text))
+    if (holds_only_blank_lines(text))
         return number + ": (blank line)";
     const std::size_t column = text_column + blanks;
     const std::string place = column == 1 ? number : number + ", column " + std::to_string(column);

@@ -4,12 +4,17 @@
 #include "command_line.h"
 #include "list_kind.h"
 #include "echoed_line.h"
-#include "file_bytes.h"
+#include "input_bytes.h"
 #include "kelmora_version.h"
 #include "platform/process.h"
 #include "platform/system_error.h"
+#include "replacement_file.h"
+#include "saved_file.h"
+#include "spool_file.h"
+#include "stream_sink.h"
 #include "streaming_conversion.h"
 #include "terminal_text.h"
+#include "whole_input.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,7 +49,7 @@ int run_passes(const cli::Request& request, cli::SourceKind& source_kind)
     source_kind = cli::source_kind(source);
     const std::string list = converted(std::move(source), request.kind);
     if (request.output)
-        cli::replace_file(*request.output, list);
+        save_file(*request.output, list);
     else
         cli::write_all(stdout, list);
     return 0;
@@ -102,6 +107,12 @@ int run_streaming(const cli::Request& request, cli::SourceKind& source_kind)
         source_kind = input.source_kind_so_far();
         throw;
     }
+}
+
+// The line of a file error: its message, then the system's reason when known.
+std::string file_error_text(const std::string& message, const std::string& detail)
+{
+    return "kelmora-convert: " + cli::terminal_text(detail.empty() ? message : message + ": " + detail) + "\n";
 }
 
 }  // namespace
@@ -164,8 +175,11 @@ int main(int argc, char** argv)
         platform::write_to_standard_error("kelmora-convert: out of memory\n");
         return 1;
     } catch (const PaneFileError& error) {
-        const std::string detail = error.detail().empty() ? "" : ": " + error.detail();
-        platform::write_to_standard_error("kelmora-convert: " + cli::terminal_text(error.what() + detail) + "\n");
+        platform::write_to_standard_error(file_error_text(error.what(), error.detail()));
+        return 1;
+    } catch (const UnconfirmedSaveError& error) {
+        // The list is in place, but may not survive a power cut: not a success.
+        platform::write_to_standard_error(file_error_text(error.what(), error.detail()));
         return 1;
     } catch (const std::system_error& error) {
         // A thread the system would not start: its reason, in its own words.

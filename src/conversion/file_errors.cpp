@@ -43,4 +43,14 @@ PaneFileError unable_to_open(const std::string& path, std::error_code error)
     return PaneFileError("Unable to open file \"" + path + "\"", reason(error));
 }
 
+UnconfirmedSaveError unconfirmed_on_disk(const std::string& path, std::error_code error)
+{
+    return UnconfirmedSaveError(
+        "File \"" + path + "\" was written and replaced, but the system did not confirm that it is on disk"
+            " (a power cut may still lose it)",
+        "Файл «" + path + "» записан и заменён, но система не подтвердила, что он сохранён на диске:"
+            " при отключении питания он может пропасть",
+        reason(error));
+}
+
 }  // namespace kelmora

@@ -21,5 +21,9 @@ PaneFileError stream_write_error(const std::string& file, std::error_code error)
 PaneFileError unable_to_create_in(const std::string& name, const std::string& folder, std::error_code error);
 // "Unable to open file "<path>"", detail "<reason>".
 PaneFileError unable_to_open(const std::string& path, std::error_code error);
+// "File "<path>" was written and replaced, but the system did not confirm
+// that it is on disk (a power cut may still lose it)", and the window's
+// words for it in Russian; detail "<reason>".
+UnconfirmedSaveError unconfirmed_on_disk(const std::string& path, std::error_code error);
 
 }  // namespace kelmora

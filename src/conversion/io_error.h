@@ -7,7 +7,8 @@
 // (io_codes.h).
 // PaneFileError carries the messages of writing a pane to a file and loading
 // a file into a pane: "Unable to create file "<name>"", "Stream write error",
-// "Unable to open file "<name>"", made by file_errors.h.
+// "Unable to open file "<name>"", made by file_errors.h, and so is
+// UnconfirmedSaveError.
 
 #include "io_codes.h"
 #include "row_fault.h"
@@ -58,6 +59,25 @@ public:
     const std::string& detail() const noexcept { return detail_; }
 
 private:
+    std::string detail_;
+};
+
+// A save that put the new file in the old one's place, but that the system
+// did not confirm to be on the disk: the file holds the new content, and a
+// power cut may still lose it. Not a failed save, yet not a sure one either.
+// The message is kelmora-convert's, in English; the window shows its own, in
+// Russian. The detail is as PaneFileError's.
+class UnconfirmedSaveError : public std::runtime_error {
+public:
+    UnconfirmedSaveError(const std::string& message, std::string window_message, std::string detail)
+        : std::runtime_error(message), window_message_(std::move(window_message)), detail_(std::move(detail))
+    {
+    }
+    const std::string& window_message() const noexcept { return window_message_; }
+    const std::string& detail() const noexcept { return detail_; }
+
+private:
+    std::string window_message_;
     std::string detail_;
 };
 

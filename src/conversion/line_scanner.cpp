@@ -110,7 +110,7 @@ void LineScanner::take_after_third_token(const char* at, const char* end)
 LineScanner::Kind LineScanner::kind() const
 {
     if (!any_byte_)
-        return Kind::blank;
+        return Kind::empty;
     if (count_ == 0)
         return Kind::without_numbers;
     return count_ == tokens_per_row && !glue_.glued() && !long_run_ ? Kind::row : Kind::not_a_row;

@@ -21,7 +21,7 @@ inline constexpr std::size_t tokens_per_row = 3;
 class LineScanner {
 public:
     enum class Kind {
-        blank,            // no byte at all: the filter pass adds no line
+        empty,            // no byte at all: the filter pass adds no line
         without_numbers,  // a filtered line of spaces only (or empty): passed over
         not_a_row,        // not three tokens, or a number glued by the filter: "Invalid input"
         row,              // three tokens (still to be checked as numbers)

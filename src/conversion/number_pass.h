@@ -2,8 +2,8 @@
 #pragma once
 // A number pass reads its file in cycles until the end of the file: a cycle
 // reads a fixed count of numbers, then skips the rest of the line on which the
-// last of them stood. Only the first read of a cycle may pass line ends (blank
-// and space-only lines between rows change nothing); every further number must
+// last of them stood. Only the first read of a cycle may pass line ends (empty
+// lines and lines of whitespace between rows change nothing); every further number must
 // stand on the same line, so that a short row stops the pass with I/O error 106
 // instead of taking the next row's numbers and losing a vertex in silence.
 // Likewise a row with more numbers than a vertex, or one whose numbers the
@@ -85,7 +85,7 @@ void run_located_number_pass(TextFile& file, const FilteredLineOrigins& origins,
                     throw refused();
             },
             [&] {
-                if (origins.reaches_glued_line(file.read_offset()) || !file.rest_of_line_is_blank())
+                if (origins.reaches_glued_line(file.read_offset()) || !file.no_token_before_line_end())
                     throw IoError(io_code::invalid_input);
             },
             on_cycle);

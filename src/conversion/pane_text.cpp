@@ -10,7 +10,7 @@ namespace {
 
 bool has_only_crlf_line_ends(std::string_view text)
 {
-    for (std::size_t i = text.find_first_of("\r\n"); i != std::string_view::npos; i = text.find_first_of("\r\n", i)) {
+    for (std::size_t i = find_line_end(text); i != std::string_view::npos; i = find_line_end(text, i)) {
         if (line_end_length(text, i) != 2)
             return false;
         i += 2;
@@ -76,7 +76,7 @@ std::string with_crlf_line_ends(std::string_view text)
     result.reserve(text.size() + text.size() / 32);
     std::size_t i = 0;
     while (i < text.size()) {
-        const auto end = text.find_first_of("\r\n", i);
+        const auto end = find_line_end(text, i);
         if (end == std::string_view::npos) {
             result.append(text.substr(i));
             break;

@@ -16,6 +16,7 @@ void throw_unless_replaced(const platform::ReplaceStatus& status, const std::str
     case platform::ReplaceResult::replaced: return;
     case platform::ReplaceResult::cannot_create: throw unable_to_create(path, status.error);
     case platform::ReplaceResult::write_failed: throw stream_write_error(path, status.error);
+    case platform::ReplaceResult::replaced_unconfirmed: throw unconfirmed_on_disk(path, status.error);
     }
 }
 

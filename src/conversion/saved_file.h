@@ -15,11 +15,13 @@ namespace kelmora {
 // is written directly (see platform::replace_file for a pipe without reader).
 // Throws PaneFileError "Unable to create file "<path>"" or "Stream write
 // error", with the system's reason as detail; the file then keeps its old
-// content.
+// content. Throws UnconfirmedSaveError when the file was replaced but the
+// system did not confirm that it is on disk.
 void save_file(const std::string& path, std::string_view bytes,
                platform::PipeWithoutReader without_reader = platform::PipeWithoutReader::wait);
 
-// The error of a replacement of `path` that failed; nothing when it was replaced.
+// The error of a replacement of `path` that failed or is not confirmed on
+// disk; nothing when it was replaced.
 void throw_unless_replaced(const platform::ReplaceStatus& status, const std::string& path);
 
 }  // namespace kelmora

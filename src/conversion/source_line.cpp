@@ -51,7 +51,7 @@ std::string_view source_line(std::string_view source, std::size_t number)
     }
     if (number == 0 || start >= source.size())
         return {};
-    const std::size_t end = std::min(source.size(), source.find_first_of("\r\n", start));
+    const std::size_t end = std::min(source.size(), find_line_end(source, start));
     return source.substr(start, end - start);
 }
 
@@ -69,7 +69,7 @@ TextAfterEndOfFile text_after_end_of_file(std::string_view source)
         ++line;
         line_start = start;
     });
-    const std::string_view text = after.substr(0, after.find_first_of("\r\n"));
+    const std::string_view text = after.substr(0, find_line_end(after));
     return {line, {cut_to_characters(text, shown_line_characters),
                    character_count(source.substr(line_start, end - line_start)) + 1}};
 }

@@ -19,7 +19,7 @@ namespace {
 
 }  // namespace
 
-TextFile::TextFile(std::string path) : path_(std::move(path)), assigned_(true) {}
+TextFile::TextFile(std::string path) : path_(std::move(path)) {}
 
 TextFile::~TextFile()
 {
@@ -28,14 +28,6 @@ TextFile::~TextFile()
     if (mode_ == Mode::writing && filled_ > 0)
         file_.write(buffer_.data(), filled_);
     close_file_quietly();
-}
-
-void TextFile::assign(std::string path)
-{
-    if (mode_ != Mode::closed)
-        close();
-    path_ = std::move(path);
-    assigned_ = true;
 }
 
 void TextFile::close_file_quietly() noexcept
@@ -49,8 +41,6 @@ void TextFile::close_file_quietly() noexcept
 
 void TextFile::open(platform::FileAccess access)
 {
-    if (!assigned_)
-        throw IoError(io_code::file_not_assigned);
     if (mode_ != Mode::closed)
         close();
     if (const auto error = file_.open(path_, access, platform::FileSharing::others_read))
@@ -95,8 +85,6 @@ void TextFile::erase()
 {
     if (mode_ != Mode::closed)
         return;
-    if (!assigned_)
-        throw IoError(io_code::file_not_assigned);
     if (platform::is_folder(path_))
         throw IoError(io_code::file_not_found);
     if (const auto error = platform::remove_file(path_))
@@ -161,9 +149,7 @@ void TextFile::read_line(std::string& line)
         const char* begin = buffer_.data() + position_;
         const char* end = buffer_.data() + filled_;
         const char* stop = begin;
-        // Line ends and the end-of-file character are all below 27.
-        while (stop != end && (static_cast<unsigned char>(*stop) > end_of_file_char
-                               || (!is_line_end(*stop) && *stop != end_of_file_char)))
+        while (stop != end && !ends_line_or_text(*stop))
             ++stop;
         line.append(begin, stop);
         position_ += static_cast<std::size_t>(stop - begin);
@@ -180,26 +166,30 @@ void TextFile::skip_line()
             return;
         const char* const data = buffer_.data();
         std::size_t at = position_;
-        while (at != filled_ && !is_line_end(data[at]) && data[at] != end_of_file_char)
+        while (at != filled_ && !ends_line_or_text(data[at]))
             ++at;
         position_ = at;
         if (at == filled_)
             continue;
-        if (data[at] == end_of_file_char)
+        const char line_end = data[at];
+        if (line_end == end_of_file_char)
             return;
         ++position_;
-        if (data[at] == '\r' && peek() == '\n')
-            ++position_;
+        if (may_start_two_byte_line_end(line_end)) {
+            const int next = peek();
+            if (next >= 0 && is_two_byte_line_end(line_end, static_cast<char>(next)))
+                ++position_;
+        }
         return;
     }
 }
 
-bool TextFile::rest_of_line_is_blank()
+bool TextFile::no_token_before_line_end()
 {
     require_reading();
     for (;;) {
         const int next = peek();
-        if (next < 0 || is_line_end(static_cast<char>(next)) || next == end_of_file_char)
+        if (next < 0 || ends_line_or_text(static_cast<char>(next)))
             return true;
         if (!separates_tokens(static_cast<char>(next)))
             return false;

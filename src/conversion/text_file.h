@@ -27,18 +27,12 @@ enum class TokenSearch { across_lines, same_line };
 
 class TextFile {
 public:
-    enum class Mode { closed, reading, writing };
-
-    TextFile() = default;
     explicit TextFile(std::string path);
     ~TextFile();
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
 
-    // Gives the file its name; a file that is open is closed first.
-    void assign(std::string path);
     const std::string& path() const { return path_; }
-    Mode mode() const { return mode_; }
 
     void open_for_reading();
     void open_for_writing();
@@ -50,9 +44,9 @@ public:
     // The line's text up to its line end, into a buffer the caller keeps.
     void read_line(std::string& line);
     void skip_line();
-    // Passes over the whitespace in front of the line end; false when a
-    // token stands there.
-    bool rest_of_line_is_blank();
+    // Passes over the whitespace in front of the line end (or the end of the
+    // text); false when a token stands there.
+    bool no_token_before_line_end();
     double read_number(TokenSearch search = TokenSearch::across_lines);
     // Passes over whitespace and line ends up to the next token and returns
     // the read offset there (the end of the file's, when none comes).
@@ -67,6 +61,8 @@ public:
     void end_line();
 
 private:
+    enum class Mode { closed, reading, writing };
+
     static constexpr std::size_t buffer_size = 64 * 1024;
 
     void require_reading();
@@ -81,7 +77,6 @@ private:
     void append_output(std::string_view bytes);
 
     std::string path_;
-    bool assigned_ = false;
     Mode mode_ = Mode::closed;
     platform::File file_;
     std::vector<char> buffer_;

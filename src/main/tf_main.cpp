@@ -62,6 +62,9 @@ void TfMain::runClickHandler(void (TfMain::*handler)())
                                   rowFaultDetail(failure.source_line(), failure.row_fault()), failure.source_line()};
         } catch (const kelmora::PaneFileError& failure) {
             error = ReportedError{QString::fromUtf8(failure.what()), QString::fromStdString(failure.detail()), 0};
+        } catch (const kelmora::UnconfirmedSaveError& failure) {
+            error = ReportedError{QString::fromStdString(failure.window_message()),
+                                  QString::fromStdString(failure.detail()), 0};
         } catch (const std::bad_alloc&) {
             error = ReportedError{QStringLiteral("Out of memory"), {}, 0};
         } catch (const std::exception& failure) {

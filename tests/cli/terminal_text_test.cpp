@@ -48,7 +48,7 @@ TEST(EchoedLine, ShowsTheLineFromItsFirstCharacterWithItsColumn)
         {"text cut after blanks already", "  X=1", SourceKind::with_text, 3841, "line 7, column 3843: X=1"},
         {"a blank line", " \t ", SourceKind::with_text, 1, "line 7: (blank line)"},
         {"an empty source", "", SourceKind::empty, 1, "line 7: (the source is empty)"},
-        {"a blank source", "  ", SourceKind::blank, 1, "line 7: (the source has only blank lines)"},
+        {"a blank source", "  ", SourceKind::blank_lines, 1, "line 7: (the source has only blank lines)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

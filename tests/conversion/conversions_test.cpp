@@ -281,6 +281,20 @@ TEST_F(ConversionTest, AShortRowStopsInsteadOfLosingAVertex)
     EXPECT_EQ("\r\n\r\n  2  1\r\n", mapcad.text());
 }
 
+// A line whose numbers the filter would change stops the conversion; the pane
+// keeps the rows made before it, as for a short row.
+TEST_F(ConversionTest, ALineOfChangedNumbersLeavesThePaneWithTheRowsBeforeIt)
+{
+    const std::string vertex = vertex_line("2252858.7749", "580841.6513");
+    const PaneText source(vertex + "\r\n" + vertex_line("2.2529E+06", "5.8084E+05") + "\r\n" + vertex + "\r\n");
+    PaneText mapcad;
+    expect_invalid_input(convert_to_mapcad, source, mapcad);
+    EXPECT_EQ("\r\n\r\n  580841.6513  2252858.7749\r\n", mapcad.text());
+    PaneText numbered;
+    expect_invalid_input(convert_to_numbered_text, source, numbered);
+    EXPECT_EQ("1            580841.6513  2252858.7749  0\r\n", numbered.text());
+}
+
 std::size_t open_descriptors()
 {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));

@@ -2,6 +2,7 @@
 #include "filter_pass.h"
 
 #include "io_error.h"
+#include "number_bytes.h"
 #include "sample_source.h"
 #include "temp_folder.h"
 
@@ -80,6 +81,60 @@ TEST(FilterPass, StopsBeforeTouchingTheTargetWhenTheScratchFileCannotBeWritten)
     PaneText target("note\r\n");
     EXPECT_THROW(run_filter_pass(testing::sample_source(), folder.file("gone/AutoCAD.akt"), target), PaneFileError);
     EXPECT_EQ("note\r\n", target.text());
+}
+
+// The filter drops every byte but spaces, minus signs, points and digits:
+// the glue check tells when that would change a number.
+bool glued_whole(std::string_view line)
+{
+    GlueCheck check;
+    std::string kept(line.size(), '\0');
+    check.keep(line.data(), line.data() + line.size(), kept.data());
+    return check.glued();
+}
+
+bool glued_byte_by_byte(std::string_view line)
+{
+    GlueCheck check;
+    char kept = 0;
+    for (const char& c : line)
+        check.keep(&c, &c + 1, &kept);
+    return check.glued();
+}
+
+TEST(GlueCheck, FindsNumbersThatDroppedBytesWouldGlueOrSplit)
+{
+    const struct {
+        const char* line;
+        bool glued;
+    } cases[] = {
+        {"X=2.2529E+06", true},
+        {"1,5", true},
+        {"2\xc2\xa0" "252\xc2\xa0" "858.77", true},
+        {"0x10", true},
+        {"X=1.5\tY=2.5", true},
+        {"1.5E+03 2", true},
+        {"  в точке  X=2252858.7749  Y=580841.6513  Z=   0.0000", false},
+        {"в", false},
+        {"точке", false},
+        {"Z=", false},
+        {"X=2252858.7749", false},
+        {"-0.5", false},
+        {"1.5E", false},
+        {"м2 -", true},
+        {"X=\xe2\x88\x92" "2252858.7749", true},
+        {"Y=580841.651\xef\xbc\x93", true},
+        {"\xd1\x91=12", false},
+        {"12 м", false},
+        {"\xe2\x80\x93", false},
+        {"1, 5", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(c.glued, glued_whole(c.line));
+        EXPECT_EQ(c.glued, glued_byte_by_byte(c.line));
+    }
 }
 
 }  // namespace

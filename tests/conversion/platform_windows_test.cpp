@@ -136,10 +136,10 @@ TEST(WindowsSystemErrors, ComeFromTheSystemMappedOnce)
     TextFile text(missing);
     EXPECT_EQ(2, code_of([&] { text.open_for_reading(); }));
     EXPECT_EQ(2, code_of([&] { text.erase(); }));
-    text.assign(in_missing_folder);
-    EXPECT_EQ(3, code_of([&] { text.open_for_reading(); }));
-    EXPECT_EQ(3, code_of([&] { text.open_for_writing(); }));
-    EXPECT_EQ(3, code_of([&] { text.erase(); }));
+    TextFile text_in_missing_folder(in_missing_folder);
+    EXPECT_EQ(3, code_of([&] { text_in_missing_folder.open_for_reading(); }));
+    EXPECT_EQ(3, code_of([&] { text_in_missing_folder.open_for_writing(); }));
+    EXPECT_EQ(3, code_of([&] { text_in_missing_folder.erase(); }));
 }
 
 TEST(WindowsSystemErrors, AReadOnlyFileIsAccessDenied)

@@ -3,7 +3,7 @@
 // the same error at the same source line, for every list, whatever the block
 // size, the long-line limit and the number of threads.
 
-#include "engine_outcomes.h"
+#include "both_engines.h"
 #include "sample_source.h"
 
 #include <gtest/gtest.h>
@@ -93,31 +93,10 @@ std::vector<Source> sources()
     };
 }
 
-std::vector<StreamingOptions> option_sets()
-{
-    return {
-        {},
-        {.workers = 0, .block_size = 1, .long_line = 1},
-        {.workers = 0, .block_size = 7, .long_line = 64},
-        {.workers = 1, .block_size = 3, .long_line = 500},
-        {.workers = 3, .block_size = 16, .long_line = 100},
-    };
-}
-
 TEST(StreamingConversion, GivesThePassConversionsBytesOrErrorAtTheSameLine)
 {
-    for (const auto& source : sources()) {
-        for (const ListKind kind : all_lists()) {
-            SCOPED_TRACE(std::string(source.name) + ", " + name_of(kind));
-            ScratchFolder folder;
-            const EngineOutcome expected = testing::pass_outcome(kind, source.text, folder);
-            for (const auto& options : option_sets()) {
-                SCOPED_TRACE("block " + std::to_string(options.block_size) + ", workers " +
-                             std::to_string(options.workers));
-                EXPECT_EQ(expected, testing::streaming_outcome(kind, source.text, options));
-            }
-        }
-    }
+    for (const auto& source : sources())
+        testing::expect_both_engines_agree(source.name, source.text);
 }
 
 // A pipe hands on what its writer has written so far: reads of one to three
@@ -140,7 +119,7 @@ TEST(StreamingConversion, ShortReadsGiveTheSameOutcome)
     };
     for (const auto& source : sources()) {
         for (const ListKind kind : all_lists()) {
-            for (const auto& options : option_sets()) {
+            for (const auto& options : testing::streaming_option_sets()) {
                 SCOPED_TRACE(std::string(source.name) + ", " + name_of(kind) + ", block " +
                              std::to_string(options.block_size) + ", workers " + std::to_string(options.workers));
                 const EngineOutcome trickled = testing::outcome_of([&] {
@@ -285,17 +264,12 @@ TEST(StreamingConversion, BothEnginesNameTheLineToFix)
         {"blank lines only", "\r\n\r\n", 0, "", RowFault::no_vertex},
     };
     for (const auto& c : cases) {
-        for (const ListKind kind : all_lists()) {
-            SCOPED_TRACE(std::string(c.name) + ", " + name_of(kind));
-            ScratchFolder folder;
-            const EngineOutcome passes = testing::pass_outcome(kind, c.text, folder);
+        testing::expect_both_engines_agree(c.name, c.text, [&](const EngineOutcome& passes) {
             EXPECT_EQ("Invalid input", passes.error);
             EXPECT_EQ(c.line, passes.line);
             EXPECT_EQ(c.line_text, passes.line_text);
             EXPECT_EQ(c.fault, passes.fault);
-            EXPECT_EQ(passes, testing::streaming_outcome(kind, c.text, {}));
-            EXPECT_EQ(passes, testing::streaming_outcome(kind, c.text, {.workers = 0, .block_size = 3, .long_line = 10}));
-        }
+        });
     }
 }
 
@@ -316,16 +290,11 @@ TEST(StreamingConversion, BothEnginesShowTheLineFromItsTextWithItsColumn)
         {"a byte 26 after 2,000 blanks", "1 2 3\r\n" + std::string(2000, ' ') + "4 5 6\x1ax", "\x1ax", 2006},
     };
     for (const auto& c : cases) {
-        for (const ListKind kind : all_lists()) {
-            SCOPED_TRACE(std::string(c.name) + ", " + name_of(kind));
-            ScratchFolder folder;
-            const EngineOutcome passes = testing::pass_outcome(kind, c.text, folder);
+        testing::expect_both_engines_agree(c.name, c.text, [&](const EngineOutcome& passes) {
             EXPECT_EQ(2u, passes.line);
             EXPECT_EQ(c.line_text, passes.line_text);
             EXPECT_EQ(c.column, passes.column);
-            for (const auto& options : option_sets())
-                EXPECT_EQ(passes, testing::streaming_outcome(kind, c.text, options));
-        }
+        });
     }
 }
 

@@ -3,12 +3,9 @@
 // by dropping a byte inside it, and nothing but spaces may follow the third
 // number. Both engines stop at the first such line, in every list.
 
-#include "conversions.h"
-#include "engine_outcomes.h"
-#include "number_bytes.h"
+#include "both_engines.h"
 #include "sample_source.h"
 #include "source_line.h"
-#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,65 +14,6 @@ namespace {
 
 using testing::EngineOutcome;
 using testing::vertex_line;
-
-using testing::all_lists;
-
-bool glued_whole(std::string_view line)
-{
-    GlueCheck check;
-    std::string kept(line.size(), '\0');
-    check.keep(line.data(), line.data() + line.size(), kept.data());
-    return check.glued();
-}
-
-bool glued_byte_by_byte(std::string_view line)
-{
-    GlueCheck check;
-    char kept = 0;
-    for (const char& c : line)
-        check.keep(&c, &c + 1, &kept);
-    return check.glued();
-}
-
-TEST(GlueCheck, FindsNumbersThatDroppedBytesWouldGlueOrSplit)
-{
-    const struct {
-        const char* line;
-        bool glued;
-    } cases[] = {
-        {"X=2.2529E+06", true},
-        {"1,5", true},
-        {"2\xc2\xa0" "252\xc2\xa0" "858.77", true},
-        {"0x10", true},
-        {"X=1.5\tY=2.5", true},
-        {"1.5E+03 2", true},
-        {"  в точке  X=2252858.7749  Y=580841.6513  Z=   0.0000", false},
-        {"в", false},
-        {"точке", false},
-        {"Z=", false},
-        {"X=2252858.7749", false},
-        {"-0.5", false},
-        {"1.5E", false},
-        {"м2 -", true},
-        {"X=\xe2\x88\x92" "2252858.7749", true},
-        {"Y=580841.651\xef\xbc\x93", true},
-        {"\xd1\x91=12", false},
-        {"12 м", false},
-        {"\xe2\x80\x93", false},
-        {"1, 5", false},
-        {"", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        EXPECT_EQ(c.glued, glued_whole(c.line));
-        EXPECT_EQ(c.glued, glued_byte_by_byte(c.line));
-    }
-}
-
-std::vector<StreamingOptions> option_sets()
-{
-    return {{}, {.workers = 0, .block_size = 1, .long_line = 1}, {.workers = 2, .block_size = 5, .long_line = 40}};
-}
 
 const std::string vertex = vertex_line("2252858.7749", "580841.6513");
 
@@ -102,16 +40,11 @@ TEST(WholeRows, ALineThatIsNotAWholeRowStopsBothEnginesThere)
     };
     for (const auto& c : cases) {
         const std::string line_text = shown_line(source_line(c.text, c.line)).text;
-        for (const ListKind kind : all_lists()) {
-            SCOPED_TRACE(std::string(c.name) + ", " + testing::name_of(kind));
-            ScratchFolder folder;
-            const EngineOutcome passes = testing::pass_outcome(kind, c.text, folder);
+        testing::expect_both_engines_agree(c.name, c.text, [&](const EngineOutcome& passes) {
             EXPECT_EQ("Invalid input", passes.error);
             EXPECT_EQ(c.line, passes.line);
             EXPECT_EQ(line_text, passes.line_text);
-            for (const auto& options : option_sets())
-                EXPECT_EQ(passes, testing::streaming_outcome(kind, c.text, options));
-        }
+        });
     }
 }
 
@@ -146,17 +79,11 @@ TEST(WholeRows, ANumberNextToAnotherCharacterOrTooLongStopsBothEngines)
         {"a 300-digit fourth number", "1 2 3 " + digits_255 + "77", RowFault::number_too_long},
     };
     for (const auto& c : cases) {
-        const std::string text = vertex + "\r\n" + c.line + "\r\n";
-        for (const ListKind kind : all_lists()) {
-            SCOPED_TRACE(std::string(c.name) + ", " + testing::name_of(kind));
-            ScratchFolder folder;
-            const EngineOutcome passes = testing::pass_outcome(kind, text, folder);
+        testing::expect_both_engines_agree(c.name, vertex + "\r\n" + c.line + "\r\n", [&](const EngineOutcome& passes) {
             EXPECT_EQ(c.fault, passes.fault);
             EXPECT_EQ(c.fault == RowFault::none ? "" : "Invalid input", passes.error);
             EXPECT_EQ(c.fault == RowFault::none ? 0u : 2u, passes.line);
-            for (const auto& options : option_sets())
-                EXPECT_EQ(passes, testing::streaming_outcome(kind, text, options));
-        }
+        });
     }
 }
 
@@ -168,30 +95,8 @@ TEST(WholeRows, CleanVertexLinesGiveTheirListsInBothEngines)
         "  X=1 Y=2 Z=3 площадь\r\n" + vertex + "\r\n",
         "1 2 3" + std::string(2000, ' ') + "слой\r\n",
     };
-    for (const auto& text : sources) {
-        for (const ListKind kind : all_lists()) {
-            SCOPED_TRACE(text + ", " + testing::name_of(kind));
-            ScratchFolder folder;
-            const EngineOutcome passes = testing::pass_outcome(kind, text, folder);
-            EXPECT_EQ("", passes.error);
-            for (const auto& options : option_sets())
-                EXPECT_EQ(passes, testing::streaming_outcome(kind, text, options));
-        }
-    }
-}
-
-// The pane keeps the rows made before the line, as for a short row.
-TEST(WholeRows, ThePaneHoldsTheRowsMadeBeforeTheLine)
-{
-    const PaneText source(vertex + "\r\n" + vertex_line("2.2529E+06", "5.8084E+05") + "\r\n" + vertex + "\r\n");
-    testing::TempFolder base;
-    ScratchFolder folder(base.path().string());
-    PaneText mapcad;
-    EXPECT_THROW(convert_to_mapcad(source, mapcad, folder), IoError);
-    EXPECT_EQ("\r\n\r\n  580841.6513  2252858.7749\r\n", mapcad.text());
-    PaneText numbered;
-    EXPECT_THROW(convert_to_numbered_text(source, numbered, folder), IoError);
-    EXPECT_EQ("1            580841.6513  2252858.7749  0\r\n", numbered.text());
+    for (const auto& text : sources)
+        testing::expect_both_engines_agree(text, text, [](const EngineOutcome& passes) { EXPECT_EQ("", passes.error); });
 }
 
 }  // namespace

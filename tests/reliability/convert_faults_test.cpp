@@ -5,10 +5,10 @@
 // as it was, and no private folder behind; the next run works again.
 
 #include "child_process.h"
-#include "file_bytes.h"
 #include "file_state.h"
 #include "io_error.h"
 #include "sample_source.h"
+#include "saved_file.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -148,7 +148,7 @@ TEST_F(ConvertFaults, AFileSizeLimitStopsWithAStreamWriteErrorAndLeavesNoPrivate
 }
 
 // Replacing the output runs out of room: nothing beside it, the old file intact.
-TEST(ReplaceFile, AFullDiskLeavesTheOldFileAndNoTemporaryFile)
+TEST(SaveFile, AFullDiskLeavesTheOldFileAndNoTemporaryFile)
 {
     testing::TempFolder work;
     const std::string output = work.file("list.akt");
@@ -159,7 +159,7 @@ TEST(ReplaceFile, AFullDiskLeavesTheOldFileAndNoTemporaryFile)
     const auto result = testing::run_in_child(testing::file_size_limit(20000), [&] {
         std::string report;
         try {
-            cli::replace_file(output, list);
+            save_file(output, list);
             report = "replaced";
         } catch (const PaneFileError& error) {
             report = error.what();
@@ -167,7 +167,7 @@ TEST(ReplaceFile, AFullDiskLeavesTheOldFileAndNoTemporaryFile)
         testing::lift_file_size_limit();
         report += " | " + names_in(work.path()).front() + " " + std::to_string(names_in(work.path()).size());
         report += before == testing::state_of(output) ? " | unchanged" : " | changed";
-        cli::replace_file(output, list);
+        save_file(output, list);
         report += testing::read_bytes(output) == list ? " | replaced next time" : " | not replaced next time";
         return report;
     });

@@ -7,6 +7,7 @@
 #include "child_process.h"
 #include "file_state.h"
 #include "platform/replace_file.h"
+#include "platform/system_error.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -261,6 +262,39 @@ TEST(ReplaceFile, SendsTheNewFileAndThenItsFolderToTheDisk)
                                                              "rename", "openat", "fsync"};
         EXPECT_EQ(output_exists ? expected_replacing : expected_creating, calls);
         EXPECT_EQ("  \r\n  \r\n  2  1\r\n", testing::read_bytes(output));
+    }
+}
+
+// The folder's fsync fails after the new file took the old one's name: the
+// output holds the new list, and kelmora-convert says so, that the system did
+// not confirm it on disk, and ends with status 1.
+TEST(ReplaceFile, AFolderThatDoesNotReachTheDiskIsReportedAsUnconfirmed)
+{
+    if (std::system("strace -V >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "strace is not installed";
+    testing::TempFolder folder;
+    const std::string source = folder.file("source.txt");
+    testing::write_bytes(source, "1 2 3\r\n");
+    const std::string errors = folder.file("errors.txt");
+    for (const char* mode : {"", " --passes"}) {
+        SCOPED_TRACE(*mode != '\0' ? "passes" : "streaming");
+        const std::string output = folder.file("list.akt");
+        testing::write_bytes(output, "the earlier list\r\n");
+        // The second fsync is the folder's, after the file's own.
+        const std::string command = "ASAN_OPTIONS=detect_leaks=0 strace -o /dev/null -e trace=fsync"
+                                    " -e inject=fsync:error=EIO:when=2 '" KELMORA_CONVERT_PATH "' akt '" + source
+                                    + "' -o '" + output + "'" + mode + " 2>'" + errors + "'";
+        const int status = std::system(command.c_str());
+        if (status != 0 && testing::read_bytes(output) == "the earlier list\r\n")
+            GTEST_SKIP() << "strace cannot trace here";
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(1, WEXITSTATUS(status));
+        EXPECT_EQ("  \r\n  \r\n  2  1\r\n", testing::read_bytes(output));
+        EXPECT_EQ("kelmora-convert: File \"" + output + "\" was written and replaced, but the system did not confirm"
+                  " that it is on disk (a power cut may still lose it): " + platform::system_error_text(
+                      std::make_error_code(std::errc::io_error)) + "\n",
+                  testing::read_bytes(errors));
+        EXPECT_EQ((std::vector<std::string>{"errors.txt", "list.akt", "source.txt"}), names_in(folder.path()));
     }
 }
 

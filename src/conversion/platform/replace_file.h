@@ -15,6 +15,10 @@ enum class ReplaceResult {
     replaced,
     cannot_create,  // the file may not be written, or no new file can be made beside it
     write_failed,   // the new content did not reach the disk (a full disk)
+    // The new file is in the old one's place, but the system did not confirm
+    // that its folder reached the disk: a power cut may still undo the
+    // replacement.
+    replaced_unconfirmed,
 };
 
 // What opening a pipe that no program reads yet does: wait for a reader, as a
@@ -22,7 +26,8 @@ enum class ReplaceResult {
 // that a window is never held by a pipe nobody reads.
 enum class PipeWithoutReader { wait, refuse };
 
-// A result with the system's reason for a failure (none when replaced).
+// A result with the system's reason for a failure or for the missing
+// confirmation (none when replaced).
 struct ReplaceStatus {
     ReplaceResult result = ReplaceResult::replaced;
     std::error_code error;
@@ -34,7 +39,8 @@ struct ReplaceStatus {
 // and then puts the new file in the old one's place in one step, so that a
 // failure, or the program being killed, never leaves a partial or truncated
 // file there, nor the new file beside it. The folder is then sent to the disk
-// too, so that the replacement survives a power cut.
+// too, so that the replacement survives a power cut; when the system does not
+// confirm that, the result is replaced_unconfirmed.
 //
 // A file that may not be written (read-only, or held open by another program)
 // is refused, as writing it in place would be. A path that is a symbolic link

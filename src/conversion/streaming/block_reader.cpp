@@ -27,7 +27,7 @@ bool BlockReader::next(Job& job)
         read_block(job.input);
         if (at_end_)
             continue;
-        if (const std::size_t split = split_point(job.input); split > 0) {
+        if (const std::size_t split = after_last_whole_line_end(job.input); split > 0) {
             carry_.assign(job.input, split);
             job.input.resize(split);
             return true;
@@ -68,7 +68,7 @@ void BlockReader::read_block(std::string& buffer)
 // The characters of the line that the bytes read last leave open.
 void BlockReader::count_line_characters(std::string_view read)
 {
-    const std::size_t last_end = read.find_last_of("\r\n");
+    const std::size_t last_end = find_last_line_end_byte(read);
     if (last_end != std::string_view::npos) {
         line_characters_ = 0;
         read.remove_prefix(last_end + 1);
@@ -103,17 +103,6 @@ void BlockReader::look_past_end_of_file(std::string_view from_mark)
     }
 }
 
-// Just after the last line end that is surely whole (a CR at the very end
-// may still get its LF); 0 when there is none.
-std::size_t BlockReader::split_point(const std::string& buffer)
-{
-    for (std::size_t i = buffer.size(); i-- > 0;) {
-        if (buffer[i] == '\n' || (buffer[i] == '\r' && i + 1 < buffer.size()))
-            return i + 1;
-    }
-    return 0;
-}
-
 // The buffer holds the start of a line longer than the limit: read the
 // rest of it through the scanner, keeping only its first bytes.
 void BlockReader::scan_long_line(Job& job)
@@ -141,8 +130,8 @@ void BlockReader::scan_long_line(Job& job)
         job.line_shape_start.append(shape_from, std::min(shape_room, static_cast<std::size_t>(stop - shape_from)));
         if (stop != end) {
             const auto line_end = static_cast<std::size_t>(stop - begin);
-            if (*stop == '\r' && line_end + 1 == buffer.size() && !at_end_) {
-                buffer.assign(1, '\r');
+            if (may_start_two_byte_line_end(*stop) && line_end + 1 == buffer.size() && !at_end_) {
+                buffer.assign(1, *stop);
                 read_block(buffer);
                 continue;
             }

@@ -28,7 +28,6 @@ private:
     void read_block(std::string& buffer);
     void look_past_end_of_file(std::string_view from_mark);
     void count_line_characters(std::string_view read);
-    static std::size_t split_point(const std::string& buffer);
     void scan_long_line(Job& job);
 
     ByteSource& source_;

@@ -4,8 +4,6 @@
 #include "line_ends.h"
 #include "source_line.h"
 
-#include <algorithm>
-#include <cstring>
 #include <string_view>
 
 namespace kelmora::streaming {
@@ -38,40 +36,20 @@ public:
 private:
     void convert_lines()
     {
-        const char* at = job_.input.data();
-        const char* const end = at + job_.input.size();
-        // The next CR and LF, each searched again only once passed, so that
-        // a source with one kind of line end is not searched to its end on
-        // every line for the other kind.
-        auto next = [end](const char* from, char c) {
-            const void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
-            return found != nullptr ? static_cast<const char*>(found) : end;
-        };
-        const char* next_cr = next(at, '\r');
-        const char* next_lf = next(at, '\n');
-        while (at != end) {
-            if (next_cr < at)
-                next_cr = next(at, '\r');
-            if (next_lf < at)
-                next_lf = next(at, '\n');
-            const char* const stop = std::min(next_cr, next_lf);
-            const std::string_view text(at, static_cast<std::size_t>(stop - at));
+        for_each_line(job_.input, [this](std::string_view text, std::size_t) {
             ++job_.lines;
-            if (!text.empty()) {
-                const LineUse use = judge(shape_of(text), text);
-                if (use == LineUse::refused)
-                    return;
-                if (use == LineUse::read) {
-                    scanner_.reset();
-                    scanner_.take(at, stop);
-                    if (!take(scanner_, text))
-                        return;
-                }
+            if (text.empty())
+                return true;
+            const LineUse use = judge(shape_of(text), text);
+            if (use == LineUse::refused)
+                return false;
+            if (use == LineUse::read) {
+                scanner_.reset();
+                scanner_.take(text.data(), text.data() + text.size());
+                return take(scanner_, text);
             }
-            at = stop;
-            if (at != end)
-                at += line_end_length({at, static_cast<std::size_t>(end - at)}, 0);
-        }
+            return true;
+        });
     }
 
     // A line that the reader scanned is shown from what it kept of it.
@@ -121,7 +99,7 @@ private:
     bool take(const LineScanner& line, std::string_view text)
     {
         const LineScanner::Kind kind = line.kind();
-        if (kind == LineScanner::Kind::blank)
+        if (kind == LineScanner::Kind::empty)
             return true;
         job_.last_filtered_line = job_.lines;
         last_filtered_ = text;

@@ -269,7 +269,7 @@ ReplaceStatus FileReplacement::put_in_place()
         return {ReplaceResult::cannot_create, last_errno_error()};
     committed_ = true;
     if (const auto error = sync_folder(folder_of(path_)))
-        return {ReplaceResult::write_failed, error};
+        return {ReplaceResult::replaced_unconfirmed, error};
     return {};
 }
 

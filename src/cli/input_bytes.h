@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The source of a streaming conversion: a file or standard input.
+
+#include "platform/file.h"
+#include "platform/standard_input.h"
+#include "source_kind.h"
+#include "streaming_io.h"
+
+#include <optional>
+#include <string>
+
+namespace kelmora::cli {
+
+// A file read in blocks, or standard input when no path is given, read as
+// its bytes arrive. Throws PaneFileError "Unable to open file "<path>"" ("-"
+// for standard input), with the system's reason as its detail.
+class InputBytes : public ByteSource {
+public:
+    explicit InputBytes(const std::optional<std::string>& path);
+    std::size_t read(char* buffer, std::size_t size) override;
+    void cancel() noexcept override { standard_input_.cancel(); }
+    // What the bytes read so far hold.
+    SourceKind source_kind_so_far() const;
+
+private:
+    platform::File file_;  // not open for standard input
+    platform::StandardInput standard_input_;
+    std::string name_;
+    bool read_any_ = false;
+    bool blank_lines_so_far_ = true;
+};
+
+}  // namespace kelmora::cli

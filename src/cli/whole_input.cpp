@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "whole_input.h"
+
+#include "c_stream_error.h"
+#include "file_errors.h"
+#include "platform/file.h"
+
+namespace kelmora::cli {
+
+std::string read_all(std::FILE* stream, const std::string& name)
+{
+    std::string bytes;
+    char chunk[64 * 1024];
+    for (;;) {
+        const std::size_t count = std::fread(chunk, 1, sizeof chunk, stream);
+        bytes.append(chunk, count);
+        if (count < sizeof chunk) {
+            if (std::ferror(stream))
+                throw unable_to_open(name, last_stream_error());
+            return bytes;
+        }
+    }
+}
+
+std::string read_all(const std::string& path)
+{
+    platform::File file;
+    if (const auto error = file.open(path, platform::FileAccess::read, platform::FileSharing::others_read))
+        throw unable_to_open(path, error);
+    std::string bytes;
+    char chunk[64 * 1024];
+    for (;;) {
+        std::size_t count = 0;
+        if (const auto error = file.read(chunk, sizeof chunk, count))
+            throw unable_to_open(path, error);
+        if (count == 0)
+            return bytes;
+        bytes.append(chunk, count);
+    }
+}
+
+}  // namespace kelmora::cli
