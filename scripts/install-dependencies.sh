@@ -7,6 +7,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-translations-l10n)
 if [[ "${1:-run}" == test ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev locales clang libclang-rt-14-dev)
+  # The save tests watch and fail the system calls of a save through strace
+  packages+=(strace)
   # The Debian package checks.
   packages+=(dpkg-dev lintian desktop-file-utils appstream man-db groff-base)
   # The Windows build and its tests under wine
