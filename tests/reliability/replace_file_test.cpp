@@ -228,16 +228,26 @@ TEST(ReplaceFile, ReportsTheSystemsReason)
     EXPECT_TRUE(fs::is_empty(folder.path()));
 }
 
+// kelmora-convert run under strace on a one-vertex source, in a folder of
+// its own.
+class ReplaceFileUnderStrace : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::system("strace -V >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "strace is not installed";
+        testing::write_bytes(source, "1 2 3\r\n");
+    }
+
+    testing::TempFolder folder;
+    const std::string source = folder.file("source.txt");
+};
+
 // The order of the system calls of kelmora-convert writing its output, as
 // strace sees them: the new file reaches the disk before it gets its name,
 // and the folder after the name is in place.
-TEST(ReplaceFile, SendsTheNewFileAndThenItsFolderToTheDisk)
+TEST_F(ReplaceFileUnderStrace, SendsTheNewFileAndThenItsFolderToTheDisk)
 {
-    if (std::system("strace -V >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "strace is not installed";
-    testing::TempFolder folder;
-    const std::string source = folder.file("source.txt");
-    testing::write_bytes(source, "1 2 3\r\n");
     const std::string trace = folder.file("trace.txt");
     for (const bool output_exists : {false, true}) {
         SCOPED_TRACE(output_exists ? "replacing" : "creating");
@@ -268,13 +278,8 @@ TEST(ReplaceFile, SendsTheNewFileAndThenItsFolderToTheDisk)
 // The folder's fsync fails after the new file took the old one's name: the
 // output holds the new list, and kelmora-convert says so, that the system did
 // not confirm it on disk, and ends with status 1.
-TEST(ReplaceFile, AFolderThatDoesNotReachTheDiskIsReportedAsUnconfirmed)
+TEST_F(ReplaceFileUnderStrace, AFolderThatDoesNotReachTheDiskIsReportedAsUnconfirmed)
 {
-    if (std::system("strace -V >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "strace is not installed";
-    testing::TempFolder folder;
-    const std::string source = folder.file("source.txt");
-    testing::write_bytes(source, "1 2 3\r\n");
     const std::string errors = folder.file("errors.txt");
     for (const char* mode : {"", " --passes"}) {
         SCOPED_TRACE(*mode != '\0' ? "passes" : "streaming");
