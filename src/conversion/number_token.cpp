@@ -29,47 +29,50 @@ struct DecimalToken {
     std::string_view integer_digits;
     std::string_view fraction_digits;
     long exponent = 0;  // the written exponent, clamped far beyond the double range
+    // The digits of both parts read as one integer, exact for up to 19 digits.
+    std::uint64_t mantissa = 0;
 };
 
 std::optional<DecimalToken> split_number_token(std::string_view token)
 {
     DecimalToken parts;
-    std::size_t pos = 0;
-    if (pos < token.size() && (token[pos] == '+' || token[pos] == '-')) {
-        parts.negative = token[pos] == '-';
-        ++pos;
+    const char* at = token.data();
+    const char* const end = at + token.size();
+    if (at != end && (*at == '+' || *at == '-')) {
+        parts.negative = *at == '-';
+        ++at;
     }
-    const std::size_t integer_start = pos;
-    while (pos < token.size() && is_digit(token[pos]))
-        ++pos;
-    parts.integer_digits = token.substr(integer_start, pos - integer_start);
-    if (pos < token.size() && token[pos] == '.') {
-        ++pos;
-        const std::size_t fraction_start = pos;
-        while (pos < token.size() && is_digit(token[pos]))
-            ++pos;
-        parts.fraction_digits = token.substr(fraction_start, pos - fraction_start);
+    const auto read_digits = [&]() {
+        const char* const start = at;
+        while (at != end && is_digit(*at))
+            parts.mantissa = parts.mantissa * 10 + static_cast<std::uint64_t>(*at++ - '0');
+        return std::string_view(start, static_cast<std::size_t>(at - start));
+    };
+    parts.integer_digits = read_digits();
+    if (at != end && *at == '.') {
+        ++at;
+        parts.fraction_digits = read_digits();
     }
     if (parts.integer_digits.empty() && parts.fraction_digits.empty())
         return std::nullopt;
-    if (pos < token.size() && (token[pos] == 'E' || token[pos] == 'e')) {
-        ++pos;
+    if (at != end && (*at == 'E' || *at == 'e')) {
+        ++at;
         bool negative_exponent = false;
-        if (pos < token.size() && (token[pos] == '+' || token[pos] == '-')) {
-            negative_exponent = token[pos] == '-';
-            ++pos;
+        if (at != end && (*at == '+' || *at == '-')) {
+            negative_exponent = *at == '-';
+            ++at;
         }
-        if (pos == token.size())
+        if (at == end)
             return std::nullopt;
         long exponent = 0;
-        while (pos < token.size() && is_digit(token[pos])) {
+        while (at != end && is_digit(*at)) {
             if (exponent < 100000)
-                exponent = exponent * 10 + (token[pos] - '0');
-            ++pos;
+                exponent = exponent * 10 + (*at - '0');
+            ++at;
         }
         parts.exponent = negative_exponent ? -exponent : exponent;
     }
-    if (pos != token.size())
+    if (at != end)
         return std::nullopt;
     return parts;
 }
@@ -310,8 +313,8 @@ std::optional<double> nearest_when_safe(std::uint64_t mantissa, long exponent)
     return nearest;
 }
 
-// The common token: at most 19 digits and no exponent, read from its digits
-// without building the digit string. nullopt sends every other token the
+// The common token: at most 19 digits and no exponent, read from the value
+// of its digits without building the digit string. nullopt sends every other token the
 // general way, which must give the same value: the tests check the two
 // against each other and against an independent reading.
 std::optional<double> parse_short_token(const DecimalToken& parts)
@@ -320,11 +323,7 @@ std::optional<double> parse_short_token(const DecimalToken& parts)
     // Up to 19 digits, leading zeros included, cannot overflow the mantissa.
     if (digits > 19 || parts.exponent != 0)
         return std::nullopt;
-    std::uint64_t mantissa = 0;
-    for (const std::string_view run : {parts.integer_digits, parts.fraction_digits}) {
-        for (const char digit : run)
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(digit - '0');
-    }
+    const std::uint64_t mantissa = parts.mantissa;
     if (mantissa == 0)
         return parts.negative ? -0.0 : 0.0;
     const long exponent = -static_cast<long>(parts.fraction_digits.size());
