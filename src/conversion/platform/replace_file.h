@@ -16,8 +16,9 @@ enum class ReplaceResult {
     cannot_create,  // the file may not be written, or no new file can be made beside it
     write_failed,   // the new content did not reach the disk (a full disk)
     // The new file is in the old one's place, but the system did not confirm
-    // that its folder reached the disk: a power cut may still undo the
-    // replacement.
+    // that it reached the disk (on POSIX its folder, on Windows the file
+    // itself, which is flushed once it has the name): a power cut may still
+    // undo the replacement.
     replaced_unconfirmed,
 };
 

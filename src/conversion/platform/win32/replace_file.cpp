@@ -189,9 +189,14 @@ ReplaceStatus FileReplacement::put_in_place()
         ::Sleep(rename_pause_ms);
     }
     committed_ = true;
-    ::FlushFileBuffers(handle);
-    if (const auto error = content_.close())
-        return {ReplaceResult::write_failed, error};
+    // The new file has the name now: a failure from here on leaves it in
+    // place, only not confirmed on disk.
+    const std::error_code flushed = ::FlushFileBuffers(handle) ? std::error_code() : last_windows_error();
+    const std::error_code closed = content_.close();
+    if (flushed)
+        return {ReplaceResult::replaced_unconfirmed, flushed};
+    if (closed)
+        return {ReplaceResult::replaced_unconfirmed, closed};
     return {};
 }
 
