@@ -4,6 +4,7 @@
 #include "decimal_digits.h"
 #include "powers_of_ten.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -112,11 +113,14 @@ std::size_t rounded_text_length(const RoundedToken& value)
            + (decimals > 0 ? decimals + 1 : 0);
 }
 
-char* write_rounded_text(char* at, const RoundedToken& value)
+char* write_rounded_fixed(char* at, const RoundedToken& value, int width)
 {
+    const int integer_digits = detail::digit_count(value.integer);
+    const int length = (value.negative ? 1 : 0) + integer_digits + (value.decimals > 0 ? value.decimals + 1 : 0);
+    for (int i = length; i < width; ++i)
+        *at++ = ' ';
     if (value.negative)
         *at++ = '-';
-    const int integer_digits = detail::digit_count(value.integer);
     detail::write_digits(at, value.integer, integer_digits);
     at += integer_digits;
     if (value.decimals > 0) {
@@ -129,11 +133,9 @@ char* write_rounded_text(char* at, const RoundedToken& value)
 
 void append_rounded_fixed(std::string& out, const RoundedToken& value, int width)
 {
-    const std::size_t length = rounded_text_length(value);
-    if (width > 0 && length < static_cast<std::size_t>(width))
-        out.append(static_cast<std::size_t>(width) - length, ' ');
-    char text[max_rounded_text_length];
-    out.append(text, static_cast<std::size_t>(write_rounded_text(text, value) - text));
+    const std::size_t start = out.size();
+    out.resize(start + std::max(static_cast<std::size_t>(std::max(width, 0)), max_rounded_text_length));
+    out.resize(static_cast<std::size_t>(write_rounded_fixed(out.data() + start, value, width) - out.data()));
 }
 
 }  // namespace kelmora

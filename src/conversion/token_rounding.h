@@ -47,11 +47,17 @@ inline constexpr int max_general_decimals = 5;
 RoundedToken without_trailing_zeros(RoundedToken value);
 
 std::size_t rounded_text_length(const RoundedToken& value);
-// Writes the value's text, all its decimals, at `at`; returns its end.
-char* write_rounded_text(char* at, const RoundedToken& value);
+// Writes the value's text, all its decimals, right-aligned in `width`
+// characters as the fixed format writes it, at `at`, which has room for
+// max(width, max_rounded_text_length) bytes; returns its end.
+char* write_rounded_fixed(char* at, const RoundedToken& value, int width);
+// The same without padding.
+inline char* write_rounded_text(char* at, const RoundedToken& value)
+{
+    return write_rounded_fixed(at, value, 0);
+}
 
-// The value's text right-aligned in `width` characters, as the fixed format
-// writes it.
+// write_rounded_fixed, appended.
 void append_rounded_fixed(std::string& out, const RoundedToken& value, int width);
 
 }  // namespace kelmora

@@ -7,6 +7,7 @@
 #include "number_token.h"
 #include "token_rounding.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -94,10 +95,12 @@ public:
     // The fixed format's text of a rounded value in `width` characters.
     void append(const RoundedToken& value, int width)
     {
-        const std::size_t length = rounded_text_length(value);
-        if (width > 0 && length < static_cast<std::size_t>(width))
-            append(static_cast<std::size_t>(width) - length, ' ');
-        write_rounded_text(room_for(length), value);
+        char* const at = room_for(std::max(static_cast<std::size_t>(std::max(width, 0)), max_rounded_text_length));
+        if (at == nullptr) {
+            append_rounded_fixed(out_, value, width);
+            return;
+        }
+        size_ = static_cast<std::size_t>(write_rounded_fixed(at, value, width) - bytes_.data());
     }
 
     void flush()
