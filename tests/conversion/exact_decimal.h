@@ -26,13 +26,16 @@ inline std::string exact_decimal(double value)
 // The exact decimal sum of two non-negative decimal texts with 1200 decimals.
 inline std::string add_decimals(std::string a, std::string b)
 {
-    const auto integer_length = [](const std::string& s) { return s.find('.'); };
-    while (integer_length(a) < integer_length(b))
-        a.insert(0, "0");
-    while (integer_length(b) < integer_length(a))
-        b.insert(0, "0");
-    a.insert(0, "0");
-    b.insert(0, "0");
+    // Both padded with zeros to one integer length, one digit more than the
+    // longer has, so that the digits line up and the carry has room.
+    const std::size_t integer_length = std::max(a.find('.'), b.find('.')) + 1;
+    const auto padded = [integer_length](const std::string& s) {
+        std::string text(integer_length - s.find('.'), '0');
+        text += s;
+        return text;
+    };
+    a = padded(a);
+    b = padded(b);
     int carry = 0;
     for (std::size_t i = a.size(); i-- > 0;) {
         if (a[i] == '.')

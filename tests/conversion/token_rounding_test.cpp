@@ -69,8 +69,10 @@ TEST(TokenRounding, PowersOfTenAgree)
 {
     for (int decimals = 0; decimals <= max_rounded_token_decimals; ++decimals) {
         for (int exponent = -18; exponent <= 16; ++exponent) {
-            const std::string magnitude = exponent >= 0 ? "1" + std::string(static_cast<std::size_t>(exponent), '0')
-                                                        : "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + "1";
+            std::string magnitude = exponent >= 0 ? "1" : "0.";
+            magnitude.append(static_cast<std::size_t>(exponent >= 0 ? exponent : -exponent - 1), '0');
+            if (exponent < 0)
+                magnitude += '1';
             for (const std::string& token : signed_forms(magnitude))
                 check_agrees(token, decimals);
         }
