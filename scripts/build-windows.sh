@@ -7,18 +7,31 @@
 # installer kelmora-<version>-win64.msi, both with the third-party notices and
 # the list of sources, and Kelmora's source archive kelmora-<version>-src.tar.gz;
 # then installs, starts and uninstalls the installer under wine.
-# Usage: build-windows.sh [--qt-only]
-#   --qt-only   stop once the static Qt is built and installed
-# The first run takes about an hour on two cores (the Qt build).
+# Usage: build-windows.sh [--qt-only | --tests-only]
+#   --qt-only     stop once the static Qt is built and installed
+#   --tests-only  with the static Qt already built, build the programs and
+#                 run their tests under wine, and stop there (the test command
+#                 does this); exits 3 when there is no such Qt
+# The first run takes about an hour on two cores (the Qt build). It ends with
+# the three files, or with one line that says which step stopped it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
 
-cache_dir=${KELMORA_QT_MINGW_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kelmora/qt6-mingw}
-qt_prefix=$cache_dir/install
+source scripts/windows-qt-cache.sh
 jobs=${KELMORA_JOBS:-2}
-qt_only=false
-[[ "${1:-}" == --qt-only ]] && qt_only=true
+mode=release
+case "${1:-}" in
+  "") ;;
+  --qt-only) mode=qt ;;
+  --tests-only) mode=tests ;;
+  *) echo "Usage: build-windows.sh [--qt-only | --tests-only]" >&2; exit 2 ;;
+esac
+
+# The step under way, named in the last line when a command of it fails.
+step="setting up"
+trap 'status=$?; echo "build-windows.sh: stopped while $step (exit status $status); no release was made" >&2' ERR
+set -E
 
 as_root() {
   if [[ $(id -u) -eq 0 ]]; then "$@"; else sudo "$@"; fi
@@ -71,37 +84,37 @@ qt_configure_options=(
 
 # The unpacked qt6-base source in the cache, if there is one.
 find_qt_source() {
-  find "$cache_dir/source" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1
+  find "$qt_cache_dir/source" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1
 }
 
 # Qt remembers its toolchain file and hands it on to every project configured
 # with its qt-cmake; keep that file beside the cache, so that the installed Qt
 # does not depend on this clone, and up to date with it.
 refresh_toolchain() {
-  mkdir -p "$cache_dir/toolchain"
-  cp cmake/toolchains/mingw-w64-x86_64.cmake "$cache_dir/toolchain/"
+  mkdir -p "$qt_cache_dir/toolchain"
+  cp cmake/toolchains/mingw-w64-x86_64.cmake "$qt_cache_dir/toolchain/"
 }
 
 build_static_qt() {
   refresh_toolchain
-  if [[ -f $qt_prefix/.kelmora-complete && -x $qt_prefix/bin/qt-cmake ]]; then
+  if static_qt_ready; then
     echo "Static Qt for MinGW-w64 already built: $qt_prefix"
     return
   fi
   install_missing "${qt_build_packages[@]}"
   ensure_source_entries
 
-  mkdir -p "$cache_dir/source"
+  mkdir -p "$qt_cache_dir/source"
   local qt_source
   qt_source=$(find_qt_source)
   if [[ -z $qt_source ]]; then
-    (cd "$cache_dir/source" && apt-get source qt6-base)
+    (cd "$qt_cache_dir/source" && apt-get source qt6-base)
     qt_source=$(find_qt_source)
   fi
 
-  local qt_build=$cache_dir/build
+  local qt_build=$qt_cache_dir/build
   nice -n 19 cmake -S "$qt_source" -B "$qt_build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$cache_dir/toolchain/mingw-w64-x86_64.cmake" \
+    -DCMAKE_TOOLCHAIN_FILE="$qt_cache_dir/toolchain/mingw-w64-x86_64.cmake" \
     -DCMAKE_INSTALL_PREFIX="$qt_prefix" \
     "${qt_configure_options[@]}"
   nice -n 19 cmake --build "$qt_build" --parallel "$jobs"
@@ -166,15 +179,15 @@ pack() {
 
   make_source_archive "$build_dir/kelmora-$version-src.tar.gz" "kelmora-$version"
   qt_source=$(find_qt_source)
-  [[ -f $cache_dir/build/build.ninja ]] ||
-    { echo "Qt's build folder $cache_dir/build is gone: the notices are made from it" >&2; exit 1; }
+  [[ -f $qt_cache_dir/build/build.ninja ]] ||
+    { echo "Qt's build folder $qt_cache_dir/build is gone: the notices are made from it" >&2; exit 1; }
   local source_state=()
   $source_uncommitted && source_state=(--uncommitted)
   echo "Writing THIRD-PARTY-NOTICES.txt and SOURCES.txt from the link maps and Qt's build:"
   python3 packaging/windows/make-notices.py --version "$version" \
     --program kelmora.exe=kelmora.map --program kelmora-convert.exe=kelmora-convert.map \
     --kelmora-source "$source_dir" --kelmora-build "$build_dir" \
-    --qt-source "$qt_source" --qt-build "$cache_dir/build" --qt-prefix "$qt_prefix" \
+    --qt-source "$qt_source" --qt-build "$qt_cache_dir/build" --qt-prefix "$qt_prefix" \
     "${qt_configure_options[@]/#/--qt-option=}" "${kelmora_configure_options[@]/#/--kelmora-option=}" \
     "${qt_build_packages[@]/#/--build-package=}" \
     --commit "$source_commit" "${source_state[@]}" \
@@ -194,10 +207,23 @@ pack() {
 }
 
 build_dir=${KELMORA_WINDOWS_BUILD_DIR:-$source_dir/build/windows-gui}
-build_static_qt
-if $qt_only; then
-  exit 0
+if [[ $mode == tests ]]; then
+  if ! static_qt_ready; then
+    echo "No static Qt for MinGW-w64 in $qt_prefix: scripts/build-windows.sh --qt-only builds it (about an hour, once)" >&2
+    trap - ERR
+    exit 3
+  fi
+  refresh_toolchain
+else
+  step="building the static Qt"
+  build_static_qt
+  [[ $mode == qt ]] && exit 0
 fi
+step="building kelmora.exe and kelmora-convert.exe"
 build_kelmora
+step="running the tests under wine"
 run_tests
+[[ $mode == tests ]] && exit 0
+step="packing the zip, the installer and the source archive, and trying the installer under wine"
 pack
+echo "Release made: $build_dir/kelmora-*-win64.zip, .msi and kelmora-*-src.tar.gz"

@@ -26,6 +26,12 @@ run_suite() {
   local log
   log=$(mktemp)
   ctest --preset "$preset" 2>&1 | tee "$log"
+  count_results "$preset" "$log"
+}
+
+# Adds the counts of ctest's summary line in the log to the totals.
+count_results() {
+  local preset=$1 log=$2
   local line passed failed total
   line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
   failed=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")
@@ -43,6 +49,19 @@ run_suite release
 run_suite sanitize
 # The Windows build (MinGW-w64); its tests run under wine.
 run_suite windows
+
+# The windows too, built as the release is, with the static Qt for MinGW-w64
+# that build-windows.sh keeps in its cache; without it, a line says so.
+source scripts/windows-qt-cache.sh
+windows_gui_note=""
+if static_qt_ready; then
+  echo "==> Building and testing: windows-gui (the static Qt in $qt_prefix)"
+  log=$(mktemp)
+  scripts/build-windows.sh --tests-only 2>&1 | tee "$log"
+  count_results windows-gui "$log"
+else
+  windows_gui_note="Windows window tests not run: no static Qt for MinGW-w64 in $qt_prefix; scripts/build-windows.sh --qt-only builds it (about an hour, once)"
+fi
 
 if [[ -x scripts/fuzz.sh ]]; then
   echo "==> Fuzz targets: their corpus, then a fixed number of inputs from a fixed seed"
@@ -68,5 +87,6 @@ fi
 
 echo
 printf '%s\n' "${summary[@]}"
+[[ -n $windows_gui_note ]] && echo "$windows_gui_note"
 echo "All tests: $passed_total passed, $failed_total failed"
 exit $status

@@ -147,25 +147,28 @@ int main(int argc, char** argv)
                                           + cli::usage_text());
         return 2;
     }
-    switch (parsed.request->action) {
-    case cli::Request::Action::help:
-        std::fputs(cli::usage_text().c_str(), stdout);
-        return 0;
-    case cli::Request::Action::version:
-        std::puts("kelmora-convert " KELMORA_VERSION);
-        return 0;
-    case cli::Request::Action::convert:
-        break;
-    }
     cli::SourceKind source_kind = cli::SourceKind::with_text;
     try {
+        // The usage and the version fail as a list does when standard output
+        // takes nothing: a script that asked for them must not go on without them.
+        switch (parsed.request->action) {
+        case cli::Request::Action::help:
+            cli::write_all(stdout, cli::usage_text());
+            return 0;
+        case cli::Request::Action::version:
+            cli::write_all(stdout, "kelmora-convert " KELMORA_VERSION "\n");
+            return 0;
+        case cli::Request::Action::convert:
+            break;
+        }
         return parsed.request->passes ? run_passes(*parsed.request, source_kind)
                                       : run_streaming(*parsed.request, source_kind);
     } catch (const IoError& error) {
-        std::string message = std::string("kelmora-convert: ") + error.what();
+        std::string message;
         if (error.row_fault() != RowFault::none)
-            message += std::string(": ") + std::string(text_of(error.row_fault()).english);
-        message += "\n";
+            message = file_error_text(error.what(), std::string(text_of(error.row_fault()).english));
+        else
+            message = file_error_text(error.what(), error.detail());
         if (error.source_line() != 0)
             message += cli::echoed_line(error.source_line(), error.source_line_text(), source_kind,
                                         error.source_column()) + "\n";

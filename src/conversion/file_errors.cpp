@@ -2,6 +2,7 @@
 #include "file_errors.h"
 
 #include "platform/system_error.h"
+#include "system_error_codes.h"
 
 namespace kelmora {
 namespace {
@@ -31,6 +32,16 @@ PaneFileError unable_to_create(const std::string& path, std::error_code error)
 PaneFileError unable_to_create_in(const std::string& name, const std::string& folder, std::error_code error)
 {
     return PaneFileError(unable_to_create_message(name), reason_with_name(error, folder));
+}
+
+IoError file_io_error(const std::string& file, std::error_code error)
+{
+    return IoError(io_code_from_system_error(error)).with_detail(reason_with_name(error, file));
+}
+
+IoError path_io_error(const std::string& path, std::error_code error)
+{
+    return IoError(io_code_for_path_failure(error, path)).with_detail(reason_with_name(error, path));
 }
 
 PaneFileError stream_write_error(const std::string& file, std::error_code error)

@@ -21,6 +21,11 @@ PaneFileError stream_write_error(const std::string& file, std::error_code error)
 PaneFileError unable_to_create_in(const std::string& name, const std::string& folder, std::error_code error);
 // "Unable to open file "<path>"", detail "<reason>".
 PaneFileError unable_to_open(const std::string& path, std::error_code error);
+// The I/O code of a failed call on a scratch or text file (system_error_codes.h),
+// detail "<reason> (<file>)"; for an open or a delete, the code tells a
+// missing file from a missing folder.
+IoError file_io_error(const std::string& file, std::error_code error);
+IoError path_io_error(const std::string& path, std::error_code error);
 // "File "<path>" was written and replaced, but the system did not confirm
 // that it is on disk (a power cut may still lose it)", and the window's
 // words for it in Russian; detail "<reason>".

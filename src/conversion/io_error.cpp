@@ -15,4 +15,11 @@ IoError IoError::at_source_line(std::size_t line, std::string text, RowFault fau
     return located;
 }
 
+IoError IoError::with_detail(std::string detail) const
+{
+    IoError explained(*this);
+    explained.detail_ = std::move(detail);
+    return explained;
+}
+
 }  // namespace kelmora

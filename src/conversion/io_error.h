@@ -38,8 +38,14 @@ public:
     std::size_t source_column() const noexcept { return source_column_; }
     IoError at_source_line(std::size_t line, std::string text, RowFault fault, std::size_t column = 1) const;
 
+    // For an error of the system on a file: its reason and the file ("No
+    // space left on device (<file>)", file_errors.h); empty for the others.
+    const std::string& detail() const noexcept { return detail_; }
+    IoError with_detail(std::string detail) const;
+
 private:
     int code_;
+    std::string detail_;
     std::size_t source_line_ = 0;
     std::string source_line_text_;
     RowFault row_fault_ = RowFault::none;

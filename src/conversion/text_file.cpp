@@ -1,23 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text_file.h"
 
+#include "file_errors.h"
 #include "line_ends.h"
 #include "number_bytes.h"
 #include "number_format.h"
 #include "number_token.h"
-#include "system_error_codes.h"
 
 #include <cstring>
 
 namespace kelmora {
-namespace {
-
-[[noreturn]] void throw_system_error(std::error_code error)
-{
-    throw IoError(io_code_from_system_error(error));
-}
-
-}  // namespace
 
 TextFile::TextFile(std::string path) : path_(std::move(path)) {}
 
@@ -44,7 +36,7 @@ void TextFile::open(platform::FileAccess access)
     if (mode_ != Mode::closed)
         close();
     if (const auto error = file_.open(path_, access, platform::FileSharing::others_read))
-        throw IoError(io_code_for_path_failure(error, path_));
+        throw path_io_error(path_, error);
     buffer_.resize(buffer_size);
     position_ = filled_ = 0;
     source_exhausted_ = false;
@@ -78,7 +70,7 @@ void TextFile::close()
     const auto error = file_.close();
     close_file_quietly();
     if (error)
-        throw_system_error(error);
+        throw file_io_error(path_, error);
 }
 
 void TextFile::erase()
@@ -88,7 +80,7 @@ void TextFile::erase()
     if (platform::is_folder(path_))
         throw IoError(io_code::file_not_found);
     if (const auto error = platform::remove_file(path_))
-        throw IoError(io_code_for_path_failure(error, path_));
+        throw path_io_error(path_, error);
 }
 
 void TextFile::require_reading()
@@ -116,7 +108,7 @@ bool TextFile::refill()
     filled_ = 0;
     std::size_t count = 0;
     if (const auto error = file_.read(buffer_.data(), buffer_.size(), count))
-        throw_system_error(error);
+        throw file_io_error(path_, error);
     if (count == 0) {
         source_exhausted_ = true;
         return false;
@@ -297,7 +289,7 @@ void TextFile::flush()
     const auto error = file_.write(buffer_.data(), filled_);
     filled_ = 0;
     if (error)
-        throw_system_error(error);
+        throw file_io_error(path_, error);
 }
 
 void TextFile::write_text(std::string_view text)

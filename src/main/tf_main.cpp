@@ -58,8 +58,10 @@ void TfMain::runClickHandler(void (TfMain::*handler)())
         try {
             (this->*handler)();
         } catch (const kelmora::IoError& failure) {
-            error = ReportedError{QString::fromUtf8(failure.what()),
-                                  rowFaultDetail(failure.source_line(), failure.row_fault()), failure.source_line()};
+            const QString detail = failure.row_fault() != kelmora::RowFault::none
+                                       ? rowFaultDetail(failure.source_line(), failure.row_fault())
+                                       : QString::fromStdString(failure.detail());
+            error = ReportedError{QString::fromUtf8(failure.what()), detail, failure.source_line()};
         } catch (const kelmora::PaneFileError& failure) {
             error = ReportedError{QString::fromUtf8(failure.what()), QString::fromStdString(failure.detail()), 0};
         } catch (const kelmora::UnconfirmedSaveError& failure) {

@@ -203,6 +203,27 @@ TEST_F(ShellEdges, ClosedStandardDescriptorsAreNeverTheProgramsOwnFiles)
     }
 }
 
+// The usage and the version are output too: when standard output takes
+// nothing, the program says why and fails, as it does for a list.
+TEST_F(ShellEdges, UsageAndVersionThatCannotBeWrittenFail)
+{
+    const struct {
+        const char* script;
+        const char* err;
+    } cases[] = {
+        {"$K --help >&-", "kelmora-convert: Stream write error: Bad file descriptor (standard output)\n"},
+        {"$K --version >&-", "kelmora-convert: Stream write error: Bad file descriptor (standard output)\n"},
+        {"$K --help >/dev/full", "kelmora-convert: Stream write error: No space left on device (standard output)\n"},
+        {"$K --version >/dev/full", "kelmora-convert: Stream write error: No space left on device (standard output)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const Outcome outcome = shell(c.script);
+        EXPECT_EQ(1, outcome.status);
+        EXPECT_EQ(c.err, outcome.err);
+    }
+}
+
 // Ctrl+C, kill and a closed terminal end --passes at once, by the signal, and
 // take its scratch folder, with the copy of the data in it, along.
 TEST_F(ShellEdges, PassesEndedBySignalLeaveNoScratchFolder)

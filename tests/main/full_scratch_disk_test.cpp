@@ -99,6 +99,9 @@ private slots:
 
         QCOMPARE(probe->errorBoxes.size(), std::size_t{1});
         QCOMPARE(probe->errorBoxes.front().text.section(u'\n', 0, 0), error);
+        // The system's reason and the scratch file under the message.
+        const QString reason = probe->errorBoxes.front().text.section(u'\n', 2, 2);
+        QVERIFY2(reason.startsWith(QStringLiteral("File too large (")) && reason.endsWith(u')'), qPrintable(reason));
         QVERIFY(probe->paneText(memo) != goodList);
         QVERIFY(!probe->button(saveButton).isEnabled());
     }

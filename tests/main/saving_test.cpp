@@ -3,16 +3,25 @@
 // remembered file, the bytes written, and failures that keep the old file.
 
 #include "main_window_probe.h"
-
-#include <QFileInfo>
+#include "platform/system_error.h"
 #include "save_dialog.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <system_error>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include "platform/win32/windows_error.h"
+
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -28,6 +37,24 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// The errors of a file that cannot be created, as each system reports them:
+// Windows tells a missing folder on the way from a missing file, and wine
+// refuses a new file in Linux's /proc as access denied.
+#ifdef _WIN32
+const std::error_code refused_access = kelmora::platform::windows_error(ERROR_ACCESS_DENIED);
+const std::error_code missing_folder = kelmora::platform::windows_error(ERROR_PATH_NOT_FOUND);
+const std::error_code no_new_file_in_proc = refused_access;
+#else
+const std::error_code refused_access = std::make_error_code(std::errc::permission_denied);
+const std::error_code missing_folder = std::make_error_code(std::errc::no_such_file_or_directory);
+const std::error_code no_new_file_in_proc = missing_folder;
+#endif
+
+QString systemReason(std::error_code error)
+{
+    return QString::fromStdString(kelmora::platform::system_error_text(error));
 }
 
 // The box of a file error: the message, the system's reason, the choice.
@@ -220,15 +247,54 @@ private slots:
                          QStringLiteral("No such device or address")));
         QVERIFY(QFileInfo(pipe).exists());
     }
+
+    // A reader that leaves in the middle of the list breaks the pipe: the
+    // box says so, and the window goes on with its panes as they were.
+    void pipeWhoseReaderLeavesMidwayIsReportedWithTheReason()
+    {
+        std::string source;
+        for (int vertex = 0; vertex < 20000; ++vertex)
+            source += kelmora::testing::vertex_line(std::to_string(2252858 + vertex) + ".7749", "580841.6513") + "\r\n";
+        probe->memo(1).contentToChange().set_text(source);
+        probe->click(3);
+        const std::string pane = probe->paneText(2);
+        QVERIFY(pane.size() > 4 * 65536);
+
+        const QString pipe = folder->filePath(QStringLiteral("points.fifo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(reader >= 0);
+        std::thread leavingReader([reader] {
+            char start[100];
+            for (int tries = 0; tries < 600; ++tries) {
+                pollfd readable{reader, POLLIN, 0};
+                ::poll(&readable, 1, 100);
+                if (::read(reader, start, sizeof start) > 0)
+                    break;
+            }
+            ::close(reader);
+        });
+        probe->fileNamesToChoose = {pipe};
+        probe->click(4);
+        leavingReader.join();
+
+        QCOMPARE(probe->errorBoxes.size(), std::size_t{1});
+        QCOMPARE(probe->errorBoxes.front().text,
+                 boxText(QStringLiteral("Stream write error."), QStringLiteral("Broken pipe (%1)").arg(pipe)));
+        QCOMPARE(probe->paneText(2), pane);
+        QVERIFY(probe->button(4).isEnabled());
+    }
 #endif
 
+    // Each place with the error its system gives for a new file in it; the
+    // box shows that system's own words for the error.
     void failedSaveKeepsTheExistingFile_data()
     {
         QTest::addColumn<QString>("place");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("read-only folder") << "read-only" << "Permission denied";
-        QTest::newRow("folder nobody can create files in") << "proc" << "No such file or directory";
-        QTest::newRow("missing folder") << "missing" << "No such file or directory";
+        QTest::newRow("read-only folder") << "read-only" << systemReason(refused_access);
+        QTest::newRow("folder nobody can create files in") << "proc" << systemReason(no_new_file_in_proc);
+        QTest::newRow("missing folder") << "missing" << systemReason(missing_folder);
     }
 
     void failedSaveKeepsTheExistingFile()
@@ -249,6 +315,8 @@ private slots:
                 QSKIP("this user can write into read-only folders");
             }
         } else if (place == QLatin1String("proc")) {
+            // Linux's /proc, where nobody creates files; under wine the root
+            // of the current drive Z: is Linux's root.
             target = QStringLiteral("/proc/version");
             if (!QFileInfo::exists(target))
                 QSKIP("no /proc here");

@@ -7,12 +7,54 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace kelmora::platform {
 namespace {
+
+// A write into a pipe whose reader has gone raises SIGPIPE, which would end
+// the program before it could say why and keep its data: for the write the
+// signal is held back, and the one it raised is taken, so that the write
+// fails with EPIPE alone (a signal pending before stays pending).
+class BrokenPipeAsError {
+public:
+    BrokenPipeAsError()
+    {
+        ::sigemptyset(&sigpipe_);
+        ::sigaddset(&sigpipe_, SIGPIPE);
+        sigset_t pending;
+        ::sigpending(&pending);
+        pending_before_ = ::sigismember(&pending, SIGPIPE) == 1;
+        ::pthread_sigmask(SIG_BLOCK, &sigpipe_, &previous_);
+    }
+    ~BrokenPipeAsError()
+    {
+        const int saved_errno = errno;
+        if (broken_ && !pending_before_) {
+            const timespec no_wait{};
+            while (::sigtimedwait(&sigpipe_, nullptr, &no_wait) < 0 && errno == EINTR) {
+            }
+        }
+        ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+        errno = saved_errno;
+    }
+    BrokenPipeAsError(const BrokenPipeAsError&) = delete;
+    BrokenPipeAsError& operator=(const BrokenPipeAsError&) = delete;
+
+    void note(int error) { broken_ = broken_ || error == EPIPE; }
+
+private:
+    sigset_t sigpipe_;
+    sigset_t previous_;
+    bool pending_before_ = false;
+    bool broken_ = false;
+};
 
 // A write may take fewer bytes than asked or be interrupted; goes on until all
 // `size` bytes are written. write_some(done) writes from byte `done` on. A
@@ -21,10 +63,12 @@ namespace {
 template <typename WriteSome>
 std::error_code write_fully(int descriptor, std::size_t size, WriteSome write_some)
 {
+    BrokenPipeAsError broken_pipe;
     std::size_t done = 0;
     while (done < size) {
         const ssize_t written = write_some(done);
         if (written < 0) {
+            broken_pipe.note(errno);
             if (errno == EINTR)
                 continue;
             if (errno == EAGAIN || errno == EWOULDBLOCK) {
