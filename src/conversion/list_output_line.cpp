@@ -352,7 +352,11 @@ void LineShapeReader::take(const char* begin, const char* end)
     char kept[256];
     for (const char* at = begin; at != end;) {
         const auto count = std::min(sizeof kept, static_cast<std::size_t>(end - at));
-        glue_.keep(at, at + count, kept);
+        const std::size_t kept_count = glue_.keep(at, at + count, kept);
+        for (std::size_t i = 0; i < kept_count; ++i) {
+            kept_run_ = separates_tokens(kept[i]) ? 0 : kept_run_ + 1;
+            long_run_ = long_run_ || kept_run_ > max_token_length;
+        }
         for (std::size_t i = 0; i < count; ++i)
             take_byte(static_cast<unsigned char>(at[i]));
         at += count;
@@ -489,7 +493,7 @@ LineShape LineShapeReader::shape()
     shape.first_label = first_label_;
     shape.whole_vertex_run = labels_ == Labels::whole;
     shape.has_digit = has_digit_;
-    shape.glued = glue_.glued();
+    shape.malformed_number = glue_.glued() || long_run_;
     return shape;
 }
 

@@ -28,7 +28,8 @@
 //                   number, blanks allowed around each (a number being a run
 //                   of digits, points and signs; what follows the last is
 //                   read as in any line); read too when a number of it is
-//                   glued to another character, for the reading to say so;
+//                   glued to another character or too long, for the reading
+//                   to say so;
 //                   otherwise refused, as a vertex line cut at its start when
 //                   its first label is Y or Z;
 //   no digit        skipped: AutoCAD's messages, rows of dashes;
@@ -69,7 +70,7 @@ struct LineShape {
     char first_label = 0;                    // 'X', 'Y', 'Z', or 0 for a line without labels
     bool whole_vertex_run = false;           // "X=" number "Y=" number "Z=" number from the first label
     bool has_digit = false;
-    bool glued = false;                      // a number glued to another character (number_bytes.h)
+    bool malformed_number = false;           // glued to another character or too long for a token (number_bytes.h)
     bool scanned = false;                    // shape_of filled its scanner with the line
 };
 
@@ -106,6 +107,8 @@ private:
     char first_label_ = 0;
     bool has_digit_ = false;
     GlueCheck glue_;
+    std::size_t kept_run_ = 0;  // kept bytes since the last blank
+    bool long_run_ = false;
 };
 
 // The shape of a whole line without its line end. With a scanner, a vertex
@@ -169,7 +172,7 @@ inline LineVerdict verdict_of(const LineShape& shape, const LinesBefore& before)
         break;
     }
     if (shape.first_label != 0) {
-        if (shape.whole_vertex_run || shape.glued)
+        if (shape.whole_vertex_run || shape.malformed_number)
             return {LineUse::read, RowFault::none};
         return {LineUse::refused, shape.first_label == 'X' ? RowFault::labelled_line : RowFault::cut_vertex_line};
     }

@@ -284,10 +284,12 @@ TEST(ListOutput, PointsThatAreNoVertexAndSecondObjectsAreRefusedAtTheirLine)
         {"a second LWPOLYLINE after the vertices", header + vertex + vertex + header + vertex, header_lines + 7,
          RowFault::second_object},
         {"a LINE after the vertices", header + vertex + "                  LINE      Слой: \"0\"\r\n", header_lines + 2,
-         RowFault::second_object},
+         other_object_fault("LINE")},
         {"a LINE alone", "   LINE  Layer: \"0\"\r\n  from point, X=   1.0000  Y=   2.0000  Z=   0.0000\r\n"
                          "    to point, X=   3.0000  Y=   4.0000  Z=   0.0000\r\n",
-         2, RowFault::line_end_point},
+         1, other_object_fault("LINE")},
+        {"a LINE's end without its header", "  from point, X=   1.0000  Y=   2.0000  Z=   0.0000\r\n", 1,
+         RowFault::line_end_point},
         {"a line's end in Russian", "  от точки, X=1  Y=2  Z=0\r\n" + vertex, 1, RowFault::line_end_point},
         {"an extrusion direction in the header",
          "  LWPOLYLINE  Слой: \"0\"\r\n  Направление выдавливания относительно ПСК:\r\n"
