@@ -269,53 +269,72 @@ LineStart start_of(std::string_view text, RowFault& header_fault)
     return LineStart::other;
 }
 
+std::size_t after_spaces(std::string_view line, std::size_t at)
+{
+    while (at < line.size() && line[at] == ' ')
+        ++at;
+    return at;
+}
+
 // The bytes before "X=" of a vertex line as AutoCAD prints it: spaces, the
 // label, spaces. Where its "X" stands; no_match for any other line.
 std::size_t printed_vertex_label_end(std::string_view line)
 {
+    // Eight spaces at a step first: AutoCAD indents every line.
+    constexpr std::uint64_t eight_spaces = 0x2020202020202020ULL;
     std::size_t at = 0;
-    while (at < line.size() && line[at] == ' ')
-        ++at;
+    for (std::uint64_t eight = 0; at + 8 <= line.size(); at += 8) {
+        std::memcpy(&eight, line.data() + at, 8);
+        if (eight != eight_spaces)
+            break;
+    }
+    at = after_spaces(line, at);
     const std::size_t label = after_printed_vertex_label(line.substr(at));
     if (label == no_match)
         return no_match;
-    at += label;
-    const std::size_t label_end = at;
-    while (at < line.size() && line[at] == ' ')
-        ++at;
+    const std::size_t label_end = at + label;
+    at = after_spaces(line, label_end);
     return at != label_end && starts_with_coordinates(line, at) ? at : no_match;
 }
 
-// The bytes of the printed label that the filter drops, with the "X=".
-constexpr std::size_t dropped_before_x_number =
-    vertex_labels[0].size() - static_cast<std::size_t>(std::count(vertex_labels[0].begin(), vertex_labels[0].end(), ' ')) +
-    coordinate_label.size();
-
-// Of kept bytes: whether a number byte is among them.
-bool holds_more_than_blanks(std::string_view kept)
+bool starts_number_at(std::string_view line, std::size_t at)
 {
-    return kept.find_first_not_of(" \t") != std::string_view::npos;
+    return at < line.size() && kept_bytes[static_cast<unsigned char>(line[at])] != 0 && !separates_tokens(line[at]);
 }
 
-// A printed vertex line that the scanner read as a row is judged by what the
-// filter kept of it: if it dropped only the labels "X=", "Y=" and "Z=", and a
-// number stands between each two of them and after the last, the line runs
-// as a vertex line does. False when the line needs a closer look.
+// Where the label and its '=' end, after spaces; no_match when another byte
+// stands first. The two spaces that AutoCAD prints before it, and the label,
+// are compared at once.
+template <char Label>
+std::size_t after_label(std::string_view line, std::size_t at)
+{
+    constexpr char printed[4] = {' ', ' ', Label, '='};
+    if (at + sizeof printed <= line.size() && std::memcmp(line.data() + at, printed, sizeof printed) == 0)
+        return at + sizeof printed;
+    at = after_spaces(line, at);
+    return at + 1 < line.size() && line[at] == Label && line[at + 1] == '=' ? at + 2 : no_match;
+}
+
+// A printed vertex line that the scanner read as a row is judged by its
+// tokens: a row's tokens stand whole in the line, for nothing was dropped
+// between their bytes. If "X=", spaces, the first token, spaces, "Y=", and so
+// on to the third token's start follow one another, the line runs as a
+// vertex line does. False when the line needs a closer look.
 bool is_whole_printed_vertex_line(std::string_view line, std::size_t x, const LineScanner& scanner)
 {
     if (scanner.kind() != LineScanner::Kind::row)
         return false;
-    if (line.size() - scanner.kept_bytes() != dropped_before_x_number + 4)
+    std::size_t at = after_spaces(line, x + coordinate_label.size());
+    if (!starts_number_at(line, at))
         return false;
-    const std::string_view after_x = line.substr(x + coordinate_label.size());
-    const std::size_t y = after_x.find('Y');
-    if (y == std::string_view::npos || y + 1 == after_x.size() || after_x[y + 1] != '=')
+    at = after_label<'Y'>(line, at + scanner.token(0).size());
+    if (at == no_match)
         return false;
-    const std::size_t z = after_x.find('Z', y + 2);
-    if (z == std::string_view::npos || z + 1 == after_x.size() || after_x[z + 1] != '=')
+    at = after_spaces(line, at);
+    if (!starts_number_at(line, at))
         return false;
-    return holds_more_than_blanks(after_x.substr(0, y)) && holds_more_than_blanks(after_x.substr(y + 2, z - y - 2)) &&
-           holds_more_than_blanks(after_x.substr(z + 2));
+    at = after_label<'Z'>(line, at + scanner.token(1).size());
+    return at != no_match && starts_number_at(line, after_spaces(line, at));
 }
 
 bool holds_digit(std::string_view text)
@@ -508,7 +527,8 @@ LineShape shape_of(std::string_view line, LineScanner* scanner)
                 shape.start = LineStart::vertex_label;
                 shape.first_label = 'X';
                 shape.whole_vertex_run = true;
-                shape.has_digit = holds_digit(line.substr(x));
+                const char first = scanner->token(0)[0];
+                shape.has_digit = (first >= '0' && first <= '9') || holds_digit(line.substr(x));
                 shape.scanned = true;
                 return shape;
             }

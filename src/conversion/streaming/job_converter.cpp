@@ -43,6 +43,13 @@ private:
             if (text.empty())
                 return true;
             const LineShape shape = shape_of(text, &scanner_);
+            LinesBefore& before = job_.lines_before_next;
+            // Nearly every line: the rule read in short.
+            if (shape.scanned && shape.start == LineStart::vertex_label && shape.whole_vertex_run && job_.decides_extrusion &&
+                !before.after_extrusion_heading) [[likely]] {
+                before.header_or_vertex = before.vertex = true;
+                return take(scanner_, text);
+            }
             const LineUse use = judge(shape, text);
             if (use == LineUse::refused)
                 return false;
