@@ -314,6 +314,22 @@ private slots:
         QVERIFY(!probe->button(6).isEnabled());
     }
 
+    // The commonest slip: the selection starts a few characters late, inside
+    // the first vertex line.
+    void aSelectionCutInsideTheFirstVertexLineStopsThere()
+    {
+        putOnClipboard(QStringLiteral("58.7749  Y=580841.6513  Z=   0.0000\r\n"
+                                      "          в точке  X=2253078.3339  Y=581058.6991  Z=   0.0000\r\n"));
+        probe->click(2);
+        probe->click(3);
+        QCOMPARE(probe->errorBoxes.size(), std::size_t{1});
+        QCOMPARE(probe->errorBoxes.front().text,
+                 invalidInputBoxText(
+                     QStringLiteral("Строка 1: строка вершины обрезана в начале. Выделяйте строки целиком.")));
+        QCOMPARE(probe->memo(1).selectedText(), QStringLiteral("58.7749  Y=580841.6513  Z=   0.0000"));
+        QVERIFY(!probe->button(4).isEnabled());
+    }
+
     void cancelInTheBoxSelectsNothing()
     {
         probe->answerOk = false;
