@@ -150,6 +150,26 @@ sources.update({
     "list_output_extrusion": "  LWPOLYLINE  Слой: \"0\"\r\n  Направление выдавливания относительно ПСК:\r\n"
                              "                   X=    0.0000  Y=    0.0000  Z=   -1.0000\r\n" + vertices,
 })
+# The slips of a selection: a cut first line, a start below the header, other
+# objects, a LINE's deltas, no-break spaces and long runs of blanks before the
+# words, AutoCAD's messages, tabbed rows.
+NBSP = "\u00a0"
+SLIPS = {
+    "cut_first_line": "58.7749  Y=580841.6513  Z=   0.0000\r\n" + vertices,
+    "cut_in_label_words": "очке  X=2252858.7749  Y=580841.6513  Z=   0.0000\r\n" + vertices,
+    "below_header": "    Постоянная ширина    0.0000\r\n  Направление выдавливания относительно ПСК:\r\n"
+                    "                   X=   0.0000  Y=   0.7071  Z=   0.7071\r\n" + vertices,
+    "text": "                  TEXT      Слой: \"0\"\r\n                   в точке  X=  10.0000  Y=  20.0000  Z=   0.0000\r\n",
+    "insert": "   INSERT  Layer: \"0\"\r\n  at point  X=  10.0000  Y=  20.0000  Z=   0.0000\r\n",
+    "deltas": vertices + "    Дельта X =  10.0000, Дельта Y =  10.0000, Дельта Z =   0.0000\r\n" + vertices,
+    "no_break_spaces": vertices + NBSP * 2 + "центр" + NBSP + " X=136.6538  Y=39.0116  Z=0.0000\r\n"
+                       + NBSP + "LWPOLYLINE" + NBSP * 2 + "Слой: \"0\"\r\n" + NBSP + "   X=" + NBSP + "1 Y=2 Z=3\r\n",
+    "long_blanks": vertices + "   центр" + " " * 1100 + "X=1  Y=2  Z=0\r\n   LWPOLYLINE" + " " * 1100 + "Слой: 0\r\n",
+    "messages": "Регенерация модели.\r\n" + vertices + "*Отмена*\r\nОтменено.\r\nПодготовка к печати...\r\n"
+                "*Прервано*\r\n" + "-" * 40 + "\r\n" + vertices,
+    "tabbed_rows": "2252858.7749\t580841.6513\t0.0000\r\n\t2253078.3339 \t581058.6991\t\t0\t\r\n",
+}
+sources.update({f"list_output_slip_{name}": text for name, text in SLIPS.items()})
 
 for kind, prefix in [("mapcad", "0"), ("numbered", "1"), ("spreadsheet", "2"), ("clipboard", "3")]:
     for name, text in sources.items():
@@ -162,3 +182,6 @@ for name in ("scientific_units", "decimal_comma", "numbered_points", "list_outpu
              "list_output_extrusion"):
     write("engine_comparison_fuzzer", f"mapcad_{name}", "\x00" + sources[name])
     write("engine_comparison_fuzzer", f"spreadsheet_{name}_threads", "\x17" + SAMPLE_SOURCE + sources[name])
+for name in SLIPS:
+    write("engine_comparison_fuzzer", f"mapcad_slip_{name}", "\x00" + sources[f"list_output_slip_{name}"])
+    write("engine_comparison_fuzzer", f"numbered_slip_{name}_long_lines", "\x12" + sources[f"list_output_slip_{name}"])

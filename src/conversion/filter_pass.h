@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The first pass of every conversion: the source pane's non-empty lines, each
-// reduced to spaces, minus signs, points and digits, become the target pane's
+// reduced to blanks, minus signs, points and digits, become the target pane's
 // lines. The source text goes through the scratch file, which stays on disk.
 // Lines of AutoCAD's own words add no line; a line that is a point but no
 // vertex, or a second object, adds none either but is noted in the origins,
@@ -22,7 +22,8 @@ namespace kelmora {
 void run_filter_pass(const PaneText& source, const std::string& scratch_path, PaneText& target,
                      FilteredLineOrigins& origins);
 
-// The bytes of a line that can belong to a number: ' ', '-', '.', '0'..'9'.
+// The bytes of a line that can belong to a number or part numbers: ' ', '\t',
+// '-', '.', '0'..'9'.
 // True when dropping the others glued or split a number (number_bytes.h).
 bool keep_number_bytes(std::string_view line, std::string& kept);
 

@@ -14,6 +14,7 @@ void LineScanner::reset()
     run_ = 0;
     long_run_ = false;
     cut_at_piece_end_ = false;
+    kept_bytes_ = 0;
     lengths_ = {};
     glue_.reset();
 }
@@ -36,6 +37,7 @@ void LineScanner::take(const char* at, const char* end)
         const auto count = std::min(sizeof kept, static_cast<std::size_t>(end - at));
         const std::size_t kept_count = glue_.keep(at, at + count, kept);
         at += count;
+        kept_bytes_ += kept_count;
         if (count_ <= tokens_per_row || !long_run_)
             take_kept(kept, kept + kept_count);
     }
@@ -51,7 +53,7 @@ void LineScanner::take_kept(const char* at, const char* end)
     if (cut_at_piece_end_) [[unlikely]]
         note_cut(at, end);
     while (at != end && !complete_) {
-        if (*at == ' ') {
+        if (separates_tokens(*at)) {
             ++at;
             if (in_token_) {
                 in_token_ = false;
@@ -66,7 +68,7 @@ void LineScanner::take_kept(const char* at, const char* end)
         const std::size_t index = count_ - 1;
         const std::size_t room = max_token_length - lengths_[index];
         const char* const limit = static_cast<std::size_t>(end - at) > room ? at + room : end;
-        const char* const run_end = std::find(at, limit, ' ');
+        const char* const run_end = std::find_if(at, limit, separates_tokens);
         std::copy(at, run_end, tokens_[index].data() + lengths_[index]);
         lengths_[index] += static_cast<std::size_t>(run_end - at);
         at = run_end;
@@ -88,7 +90,7 @@ void LineScanner::note_cut(const char* at, const char* end)
     if (at == end)
         return;
     cut_at_piece_end_ = false;
-    long_run_ = long_run_ || *at != ' ';
+    long_run_ = long_run_ || !separates_tokens(*at);
 }
 
 // After the third token only the start of a fourth matters, and a run of
@@ -98,7 +100,7 @@ void LineScanner::take_after_third_token(const char* at, const char* end)
     if (cut_at_piece_end_)
         note_cut(at, end);
     for (; at != end; ++at) {
-        if (*at == ' ') {
+        if (separates_tokens(*at)) {
             run_ = 0;
             continue;
         }

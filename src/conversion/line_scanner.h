@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One source line as the conversions see it, read in pieces of any size: the
-// filter keeps spaces, minus signs, points and digits, and the number tokens
-// of the kept text are the runs between spaces, cut after 255 bytes. A row is
+// filter keeps spaces, tabs, minus signs, points and digits, and the number
+// tokens of the kept text are the runs between blanks, cut after 255 bytes. A row is
 // a line of exactly three tokens whose numbers the filter did not change and
 // no run of which is longer than a token.
 
@@ -39,6 +39,8 @@ public:
     // number, no number, too few or too many, or else a token that is no number.
     RowFault fault() const;
     std::string_view token(std::size_t index) const { return {tokens_[index].data(), lengths_[index]}; }
+    // How many of the line's bytes the filter kept.
+    std::size_t kept_bytes() const { return kept_bytes_; }
 
 private:
     void take_kept(const char* begin, const char* end);
@@ -52,6 +54,7 @@ private:
     std::size_t run_ = 0;    // after the third token: number bytes since the last space
     bool long_run_ = false;  // a run longer than a token: a number cut in two
     bool cut_at_piece_end_ = false;  // a token was cut where the last piece ended
+    std::size_t kept_bytes_ = 0;
     GlueCheck glue_;
     std::array<std::size_t, tokens_per_row> lengths_{};
     std::array<std::array<char, max_token_length>, tokens_per_row> tokens_{};

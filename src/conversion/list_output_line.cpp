@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "list_output_line.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -12,22 +13,34 @@ constexpr std::size_t no_match = std::string_view::npos;
 
 // The lines that AutoCAD prints around the vertices: the command echo, pause
 // prompts, the object's header and the lines of widths, arcs and heights.
-constexpr std::array<std::string_view, 46> autocad_words{
+constexpr std::array<std::string_view, 44> autocad_words{
     "Команда", "Выберите объекты", "найдено", "Нажмите ENTER", "Пространство", "Метка", "Цвет", "Тип линий",
     "Замкнутая", "Разомкнутая", "Постоянная ширина", "площадь", "периметр", "длина", "начальная ширина",
     "конечная ширина", "выпуклость", "радиус", "начальный угол", "конечный угол", "уровень", "толщина",
-    "Направление выдавливания",
     "Command", "Select objects", "Press ENTER", "Space", "Handle", "Color", "Linetype", "Closed", "Open",
     "Constant width", "area", "perimeter", "length", "starting width", "ending width", "bulge", "radius",
-    "start angle", "end angle", "elevation", "thickness", "Extrusion direction", "(Inserted by curve fitting)",
+    "start angle", "end angle", "elevation", "thickness", "(Inserted by curve fitting)",
 };
 
+constexpr std::array<std::string_view, 2> extrusion_headings{"Направление выдавливания", "Extrusion direction"};
 constexpr std::array<std::string_view, 2> vertex_labels{"в точке", "at point"};
 constexpr std::array<std::string_view, 2> layer_labels{"Слой:", "Layer:"};
 constexpr std::array<std::string_view, 3> continuing_types{"VERTEX", "END SEQUENCE", "SEQEND"};
+constexpr std::string_view polyline_type = "POLYLINE";
 constexpr std::array<std::string_view, 2> arc_centre_words{"центр", "center"};
 constexpr std::array<std::string_view, 4> line_end_words{"от точки", "до точки", "from point", "to point"};
 constexpr std::string_view coordinate_label = "X=";
+
+// The Unicode spaces, in UTF-8.
+constexpr std::array<std::string_view, 14> unicode_blanks{
+    "\u00A0", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005",
+    "\u2006", "\u2007", "\u2008", "\u2009", "\u200A", "\u202F", "\u205F",
+};
+constexpr std::string_view ideographic_space = "\u3000";
+
+// The words at a line's start are all within this many bytes of the start
+// as LineShapeReader keeps it.
+constexpr std::size_t start_limit = 256;
 
 // Bytes that can start one of the words above, a header's type or the label.
 constexpr std::array<bool, 256> may_start_known_line = [] {
@@ -41,8 +54,36 @@ constexpr std::array<bool, 256> may_start_known_line = [] {
     return table;
 }();
 
+// How the bytes so far relate to a Unicode blank's encoding.
+enum class BlankMatch { none, prefix, whole };
+
+BlankMatch match_unicode_blank(std::string_view bytes)
+{
+    BlankMatch match = BlankMatch::none;
+    const auto consider = [&](std::string_view blank) {
+        if (blank == bytes)
+            match = BlankMatch::whole;
+        else if (match == BlankMatch::none && blank.starts_with(bytes))
+            match = BlankMatch::prefix;
+    };
+    for (const std::string_view blank : unicode_blanks)
+        consider(blank);
+    consider(ideographic_space);
+    return match;
+}
+
+bool is_number_byte(unsigned char c)
+{
+    return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+';
+}
+
+bool is_ascii_letter(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
 struct Character {
-    char32_t folded;  // lower case for Latin and Cyrillic letters
+    char32_t folded;   // lower case for Latin and Cyrillic letters
     std::size_t size;  // 0 at the end of the text
 };
 
@@ -74,22 +115,9 @@ Character character_at(std::string_view text, std::size_t at)
 
 std::size_t after_blanks(std::string_view text, std::size_t at)
 {
-    while (at < text.size() && is_space_or_tab(text[at]))
-        ++at;
+    while (const std::size_t size = blank_size(text, at))
+        at += size;
     return at;
-}
-
-// The same, eight spaces at a step first: AutoCAD indents every line.
-std::size_t after_leading_blanks(std::string_view line)
-{
-    constexpr std::uint64_t eight_spaces = 0x2020202020202020ULL;
-    std::size_t at = 0;
-    for (std::uint64_t eight = 0; at + 8 <= line.size(); at += 8) {
-        std::memcpy(&eight, line.data() + at, 8);
-        if (eight != eight_spaces)
-            break;
-    }
-    return after_blanks(line, at);
 }
 
 // Where `words` ends if the text has them at `at`, letters in either case and
@@ -101,7 +129,7 @@ std::size_t match_words(std::string_view text, std::size_t at, std::string_view 
         return at + words.size();
     for (std::size_t w = 0; w < words.size();) {
         if (words[w] == ' ') {
-            if (at >= text.size() || !is_space_or_tab(text[at]))
+            if (blank_size(text, at) == 0)
                 return no_match;
             at = after_blanks(text, at);
             ++w;
@@ -127,12 +155,25 @@ std::size_t match_any(std::string_view text, std::size_t at, const std::array<st
     return no_match;
 }
 
+// A letter: Latin, or any character beyond ASCII that is not a blank.
 bool is_letter_at(std::string_view text, std::size_t at)
 {
     if (at >= text.size())
         return false;
     const auto c = static_cast<unsigned char>(text[at]);
-    return c >= 0x80 || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    return is_ascii_letter(c) || (c >= 0x80 && blank_size(text, at) == 0);
+}
+
+// The words, ending before a letter.
+template <std::size_t N>
+bool starts_with_word(std::string_view text, const std::array<std::string_view, N>& choices)
+{
+    for (const std::string_view words : choices) {
+        const std::size_t end = match_words(text, 0, words);
+        if (end != no_match && !is_letter_at(text, end))
+            return true;
+    }
+    return false;
 }
 
 bool is_type_char(char c)
@@ -164,6 +205,7 @@ std::size_t after_printed_vertex_label(std::string_view text)
     return have[0] == want[0] && have[1] == want[1] ? printed.size() : no_match;
 }
 
+// The label's words, then blanks or a comma, so that the "X" is a label.
 bool is_vertex_line(std::string_view text)
 {
     std::size_t at = after_printed_vertex_label(text);
@@ -171,10 +213,11 @@ bool is_vertex_line(std::string_view text)
         at = match_any(text, 0, vertex_labels);
     if (at == no_match)
         return false;
+    const std::size_t label_end = at;
     at = after_blanks(text, at);
     if (at < text.size() && text[at] == ',')
         at = after_blanks(text, at + 1);
-    return starts_with_coordinates(text, at);
+    return at != label_end && starts_with_coordinates(text, at);
 }
 
 // The header's type, or an empty view when the line is no object's header.
@@ -187,7 +230,7 @@ std::string_view header_type(std::string_view text)
         return {};
     for (;;) {
         const std::size_t type_end = at;
-        if (at == text.size() || !is_space_or_tab(text[at]))
+        if (blank_size(text, at) == 0)
             return {};
         if (match_any(text, after_blanks(text, at), layer_labels) != no_match)
             return text.substr(0, type_end);
@@ -199,39 +242,306 @@ std::string_view header_type(std::string_view text)
     }
 }
 
-bool holds_coordinates(std::string_view text)
+LineStart start_of(std::string_view text, RowFault& header_fault)
 {
-    return text.find(coordinate_label) != std::string_view::npos;
+    if (text.empty() || !may_start_known_line[static_cast<unsigned char>(text[0])])
+        return LineStart::other;
+    if (is_vertex_line(text))
+        return LineStart::vertex_label;
+    if (const std::string_view type = header_type(text); !type.empty()) {
+        if (std::find(continuing_types.begin(), continuing_types.end(), type) != continuing_types.end())
+            return LineStart::continuing_header;
+        if (type.find(polyline_type) != std::string_view::npos)
+            return LineStart::polyline_header;
+        header_fault = other_object_fault(type);
+        return LineStart::other_header;
+    }
+    if (starts_with_coordinates(text, 0))
+        return LineStart::coordinates;
+    if (starts_with_word(text, arc_centre_words))
+        return LineStart::arc_centre;
+    if (starts_with_word(text, line_end_words))
+        return LineStart::line_end_point;
+    if (starts_with_word(text, extrusion_headings))
+        return LineStart::extrusion_heading;
+    if (starts_with_word(text, autocad_words))
+        return LineStart::autocad_words;
+    return LineStart::other;
+}
+
+std::size_t after_spaces(std::string_view line, std::size_t at)
+{
+    while (at < line.size() && line[at] == ' ')
+        ++at;
+    return at;
+}
+
+// The bytes before "X=" of a vertex line as AutoCAD prints it: spaces, the
+// label, spaces. Where its "X" stands; no_match for any other line.
+std::size_t printed_vertex_label_end(std::string_view line)
+{
+    // Eight spaces at a step first: AutoCAD indents every line.
+    constexpr std::uint64_t eight_spaces = 0x2020202020202020ULL;
+    std::size_t at = 0;
+    for (std::uint64_t eight = 0; at + 8 <= line.size(); at += 8) {
+        std::memcpy(&eight, line.data() + at, 8);
+        if (eight != eight_spaces)
+            break;
+    }
+    at = after_spaces(line, at);
+    const std::size_t label = after_printed_vertex_label(line.substr(at));
+    if (label == no_match)
+        return no_match;
+    const std::size_t label_end = at + label;
+    at = after_spaces(line, label_end);
+    return at != label_end && starts_with_coordinates(line, at) ? at : no_match;
+}
+
+bool starts_number_at(std::string_view line, std::size_t at)
+{
+    return at < line.size() && kept_bytes[static_cast<unsigned char>(line[at])] != 0 && !separates_tokens(line[at]);
+}
+
+// Where the label and its '=' end, after spaces; no_match when another byte
+// stands first. The two spaces that AutoCAD prints before it, and the label,
+// are compared at once.
+template <char Label>
+std::size_t after_label(std::string_view line, std::size_t at)
+{
+    constexpr char printed[4] = {' ', ' ', Label, '='};
+    if (at + sizeof printed <= line.size() && std::memcmp(line.data() + at, printed, sizeof printed) == 0)
+        return at + sizeof printed;
+    at = after_spaces(line, at);
+    return at + 1 < line.size() && line[at] == Label && line[at + 1] == '=' ? at + 2 : no_match;
+}
+
+// A printed vertex line that the scanner read as a row is judged by its
+// tokens: a row's tokens stand whole in the line, for nothing was dropped
+// between their bytes. If "X=", spaces, the first token, spaces, "Y=", and so
+// on to the third token's start follow one another, the line runs as a
+// vertex line does. False when the line needs a closer look.
+bool is_whole_printed_vertex_line(std::string_view line, std::size_t x, const LineScanner& scanner)
+{
+    if (scanner.kind() != LineScanner::Kind::row)
+        return false;
+    std::size_t at = after_spaces(line, x + coordinate_label.size());
+    if (!starts_number_at(line, at))
+        return false;
+    at = after_label<'Y'>(line, at + scanner.token(0).size());
+    if (at == no_match)
+        return false;
+    at = after_spaces(line, at);
+    if (!starts_number_at(line, at))
+        return false;
+    at = after_label<'Z'>(line, at + scanner.token(1).size());
+    return at != no_match && starts_number_at(line, after_spaces(line, at));
+}
+
+bool holds_digit(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
 
-LineShape shape_of(std::string_view line)
+std::size_t blank_size(std::string_view text, std::size_t at)
 {
-    const std::string_view text = line.substr(after_leading_blanks(line), line_shape_window);
-    if (text.empty() || !may_start_known_line[static_cast<unsigned char>(text[0])])
-        return LineShape::other;
-    if (is_vertex_line(text))
-        return LineShape::vertex;
-    if (const std::string_view type = header_type(text); !type.empty()) {
-        for (const std::string_view continuing : continuing_types) {
-            if (type == continuing)
-                return LineShape::continuing_header;
+    if (at >= text.size())
+        return 0;
+    const char c = text[at];
+    if (is_space_or_tab(c))
+        return 1;
+    if (static_cast<unsigned char>(c) < 0x80)
+        return 0;
+    const std::string_view rest = text.substr(at, 3);
+    for (const std::string_view blank : unicode_blanks) {
+        if (rest.starts_with(blank))
+            return blank.size();
+    }
+    return rest.starts_with(ideographic_space) ? ideographic_space.size() : 0;
+}
+
+void LineShapeReader::reset()
+{
+    *this = LineShapeReader();
+}
+
+void LineShapeReader::take(const char* begin, const char* end)
+{
+    char kept[256];
+    for (const char* at = begin; at != end;) {
+        const auto count = std::min(sizeof kept, static_cast<std::size_t>(end - at));
+        const std::size_t kept_count = glue_.keep(at, at + count, kept);
+        for (std::size_t i = 0; i < kept_count; ++i) {
+            kept_run_ = separates_tokens(kept[i]) ? 0 : kept_run_ + 1;
+            long_run_ = long_run_ || kept_run_ > max_token_length;
         }
-        return LineShape::object_header;
+        for (std::size_t i = 0; i < count; ++i)
+            take_byte(static_cast<unsigned char>(at[i]));
+        at += count;
     }
-    if (starts_with_coordinates(text, 0))
-        return LineShape::direction;
-    if (match_any(text, 0, arc_centre_words) != no_match && holds_coordinates(text))
-        return LineShape::arc_centre;
-    if (match_any(text, 0, line_end_words) != no_match && holds_coordinates(text))
-        return LineShape::line_end_point;
-    for (const std::string_view words : autocad_words) {
-        const std::size_t end = match_words(text, 0, words);
-        if (end != no_match && !is_letter_at(text, end))
-            return LineShape::autocad_words;
+}
+
+void LineShapeReader::take_byte(unsigned char byte)
+{
+    has_digit_ = has_digit_ || (byte >= '0' && byte <= '9');
+    if (pending_size_ == 0) {
+        if (is_space_or_tab(static_cast<char>(byte)))
+            take_blank(std::string_view(reinterpret_cast<const char*>(&byte), 1));
+        else if (byte < 0x80 || match_unicode_blank(std::string_view(reinterpret_cast<const char*>(&byte), 1)) == BlankMatch::none)
+            take_other(byte);
+        else
+            pending_[pending_size_++] = static_cast<char>(byte);
+        return;
     }
-    return LineShape::other;
+    pending_[pending_size_++] = static_cast<char>(byte);
+    const std::string_view pending(pending_, pending_size_);
+    switch (match_unicode_blank(pending)) {
+    case BlankMatch::whole:
+        pending_size_ = 0;
+        take_blank(pending);
+        return;
+    case BlankMatch::prefix:
+        return;
+    case BlankMatch::none: {
+        // Its first byte is no blank's: the bytes after it may start one.
+        char rest[2];
+        const std::size_t rest_size = pending_size_ - 1;
+        std::memcpy(rest, pending_ + 1, rest_size);
+        pending_size_ = 0;
+        take_other(static_cast<unsigned char>(pending[0]));
+        for (std::size_t i = 0; i < rest_size; ++i)
+            take_byte(static_cast<unsigned char>(rest[i]));
+        return;
+    }
+    }
+}
+
+void LineShapeReader::take_blank(std::string_view blank)
+{
+    follow_labels(true, 0);
+    letter_before_ = false;
+    if (in_leading_blanks_)
+        return;
+    if (++blank_run_ == 1)
+        first_blank_.assign(blank);
+    else if (blank_run_ == 2 && start_.size() < start_limit)
+        start_.append("  ");
+}
+
+void LineShapeReader::take_other(unsigned char byte)
+{
+    follow_labels(false, byte);
+    letter_before_ = byte >= 0x80 || is_ascii_letter(byte);
+    in_leading_blanks_ = false;
+    if (start_.size() >= start_limit) {
+        blank_run_ = 0;
+        return;
+    }
+    if (blank_run_ == 1)
+        start_.append(first_blank_);
+    blank_run_ = 0;
+    start_.push_back(static_cast<char>(byte));
+}
+
+// From the first label on: "X=" number "Y=" number "Z=" number.
+void LineShapeReader::follow_labels(bool blank, unsigned char byte)
+{
+    constexpr char labels[] = {'X', 'Y', 'Z'};
+    switch (labels_) {
+    case Labels::seeking:
+        break;
+    case Labels::label:
+        if (blank)
+            return;
+        if (byte == '=') {
+            first_label_ = candidate_;
+            labels_ = candidate_ == 'X' ? Labels::before_number : Labels::not_whole;
+            return;
+        }
+        labels_ = Labels::seeking;
+        break;
+    case Labels::before_number:
+        if (blank)
+            return;
+        labels_ = is_number_byte(byte) ? (number_ == 2 ? Labels::whole : Labels::in_number) : Labels::not_whole;
+        return;
+    case Labels::in_number:
+    case Labels::after_number:
+        if (!blank && labels_ == Labels::in_number && is_number_byte(byte))
+            return;
+        if (blank) {
+            labels_ = Labels::after_number;
+            return;
+        }
+        if (byte == static_cast<unsigned char>(labels[number_ + 1])) {
+            ++number_;
+            labels_ = Labels::next_label;
+            return;
+        }
+        labels_ = Labels::not_whole;
+        return;
+    case Labels::next_label:
+        if (blank)
+            return;
+        labels_ = byte == '=' ? Labels::before_number : Labels::not_whole;
+        return;
+    case Labels::whole:
+    case Labels::not_whole:
+        return;
+    }
+    if (!blank && !letter_before_ && (byte == 'X' || byte == 'Y' || byte == 'Z')) {
+        candidate_ = static_cast<char>(byte);
+        labels_ = Labels::label;
+    }
+}
+
+LineShape LineShapeReader::shape()
+{
+    if (pending_size_ > 0) {
+        const std::string_view pending(pending_, pending_size_);
+        pending_size_ = 0;
+        for (const char c : pending)
+            take_other(static_cast<unsigned char>(c));
+    }
+    if (blank_run_ == 1 && start_.size() < start_limit)
+        start_.append(first_blank_);
+    blank_run_ = 0;
+    LineShape shape;
+    shape.start = start_of(start_, shape.header_fault);
+    shape.first_label = first_label_;
+    shape.whole_vertex_run = labels_ == Labels::whole;
+    shape.has_digit = has_digit_;
+    shape.malformed_number = glue_.glued() || long_run_;
+    return shape;
+}
+
+LineShape shape_of(std::string_view line, LineScanner* scanner)
+{
+    if (scanner != nullptr) {
+        if (const std::size_t x = printed_vertex_label_end(line); x != no_match) {
+            scanner->reset();
+            scanner->take(line.data(), line.data() + line.size());
+            if (is_whole_printed_vertex_line(line, x, *scanner)) {
+                LineShape shape;
+                shape.start = LineStart::vertex_label;
+                shape.first_label = 'X';
+                shape.whole_vertex_run = true;
+                const char first = scanner->token(0)[0];
+                shape.has_digit = (first >= '0' && first <= '9') || holds_digit(line.substr(x));
+                shape.scanned = true;
+                return shape;
+            }
+            LineShapeReader reader;
+            reader.take(line.data(), line.data() + line.size());
+            LineShape shape = reader.shape();
+            shape.scanned = true;
+            return shape;
+        }
+    }
+    LineShapeReader reader;
+    reader.take(line.data(), line.data() + line.size());
+    return reader.shape();
 }
 
 }  // namespace kelmora

@@ -2,56 +2,124 @@
 #pragma once
 // What a line of AutoCAD's LIST output is, for both engines: a vertex line is
 // read as numbers, AutoCAD's own words are skipped, and a point that is not a
-// vertex, or the start of a second object, is refused. Each line is judged by
-// itself and by two facts about the lines before it, so that one pass over the
-// source with bounded memory can judge it.
+// vertex, a line cut at its start, or another object is refused. Each line is
+// judged by itself and by three facts about the lines before it, so that one
+// pass over the source with bounded memory can judge it.
 //
-// In this order, after the line's leading blanks (spaces and tabs):
-//   vertex line     "в точке" or "at point" (either case, blanks between the
-//                   words), an optional comma, blanks, "X=": read as numbers;
+// Blanks are spaces, tabs and the Unicode spaces U+00A0, U+2000 to U+200A,
+// U+202F, U+205F and U+3000; any run of them counts as one blank, however
+// long. In this order, after the line's leading blanks:
 //   object header   a type in capital Latin letters, digits and underscores
-//                   (words parted by one space), blanks, "Слой:" or "Layer:":
-//                   skipped, but refused after a vertex line unless the type
-//                   is VERTEX, END SEQUENCE or SEQEND, which belong to the
-//                   polyline above them;
+//                   (words parted by one space), blanks, "Слой:" or "Layer:".
+//                   A polyline's (a type holding POLYLINE) is skipped, but
+//                   refused after a vertex line as a second object; VERTEX,
+//                   END SEQUENCE and SEQEND are skipped; any other type is
+//                   refused with its name;
+//   after the extrusion heading  the first line with a digit: refused;
 //   not a vertex    "центр"/"center" (an arc's centre) or "от точки",
 //                   "до точки", "from point", "to point" (a line's ends) with
-//                   "X=" further on; and "X=" itself once a header or a vertex
-//                   line came before (an extrusion direction): refused;
+//                   a digit: refused; "X=" at the start once a header or a
+//                   vertex line came before (an extrusion direction): refused;
 //   AutoCAD's words one of the words of list_output_line.cpp (either case),
 //                   then a character that is not a letter or the end: skipped;
-//   anything else   read as numbers, as any line.
-// Only the first line_shape_window bytes after the leading blanks are looked at.
+//   labelled line   one with a coordinate label: a capital X, Y or Z that no
+//                   letter stands right before, blanks, "=". Read when from
+//                   its first label on it runs "X=" number "Y=" number "Z="
+//                   number, blanks allowed around each (a number being a run
+//                   of digits, points and signs; what follows the last is
+//                   read as in any line); read too when a number of it is
+//                   glued to another character or too long, for the reading
+//                   to say so;
+//                   otherwise refused, as a vertex line cut at its start when
+//                   its first label is Y or Z;
+//   no digit        skipped: AutoCAD's messages, rows of dashes;
+//   anything else   read as numbers.
+// A vertex line is a labelled line read after "в точке" or "at point" (either
+// case, blanks between the words), an optional comma and blanks.
 
-#include "line_ends.h"
+#include "line_scanner.h"
+#include "number_bytes.h"
 #include "row_fault.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace kelmora {
 
-inline constexpr std::size_t line_shape_window = 1024;
+// The bytes of the blank at `at`; 0 when another character or the end stands there.
+std::size_t blank_size(std::string_view text, std::size_t at);
 
-enum class LineShape : std::uint8_t {
+enum class LineStart : std::uint8_t {
     other,
-    vertex,
-    continuing_header,  // VERTEX, END SEQUENCE, SEQEND
-    object_header,
+    vertex_label,
+    coordinates,  // "X=" at the start
+    continuing_header,
+    polyline_header,
+    other_header,
     arc_centre,
     line_end_point,
-    direction,  // "X=" at the start
+    extrusion_heading,
     autocad_words,
 };
 
-// The line without its line end, from its first byte; or only the bytes after
-// its leading blanks, at least the first line_shape_window of them.
-LineShape shape_of(std::string_view line);
+struct LineShape {
+    LineStart start = LineStart::other;
+    RowFault header_fault = RowFault::none;  // the refusal of an other_header
+    char first_label = 0;                    // 'X', 'Y', 'Z', or 0 for a line without labels
+    bool whole_vertex_run = false;           // "X=" number "Y=" number "Z=" number from the first label
+    bool has_digit = false;
+    bool malformed_number = false;           // glued to another character or too long for a token (number_bytes.h)
+    bool scanned = false;                    // shape_of filled its scanner with the line
+};
+
+// The shape of a line fed in pieces of any size, in bounded memory.
+class LineShapeReader {
+public:
+    void reset();
+    // Bytes of the line that hold no line end.
+    void take(const char* begin, const char* end);
+    // Once every byte of the line was taken.
+    LineShape shape();
+
+private:
+    void take_byte(unsigned char byte);
+    void take_blank(std::string_view blank);
+    void take_other(unsigned char byte);
+    void follow_labels(bool blank, unsigned char byte);
+
+    enum class Labels : std::uint8_t { seeking, label, before_number, in_number, after_number, next_label, whole, not_whole };
+
+    // The bytes of a blank's encoding seen so far, when they may still be one.
+    char pending_[3]{};
+    std::size_t pending_size_ = 0;
+    // The line after its leading blanks, each run of two or more blanks as
+    // two spaces, as far as the words at its start need it.
+    std::string start_;
+    bool in_leading_blanks_ = true;
+    std::size_t blank_run_ = 0;
+    std::string first_blank_;
+    Labels labels_ = Labels::seeking;
+    char candidate_ = 0;  // the label letter before its '='
+    int number_ = 0;      // 0, 1 or 2: X, Y or Z
+    bool letter_before_ = false;
+    char first_label_ = 0;
+    bool has_digit_ = false;
+    GlueCheck glue_;
+    std::size_t kept_run_ = 0;  // kept bytes since the last blank
+    bool long_run_ = false;
+};
+
+// The shape of a whole line without its line end. With a scanner, a vertex
+// line as AutoCAD prints it is judged by the scanner's reading of it, which
+// the caller then reuses (LineShape::scanned).
+LineShape shape_of(std::string_view line, LineScanner* scanner = nullptr);
 
 struct LinesBefore {
     bool header_or_vertex = false;
     bool vertex = false;
+    bool after_extrusion_heading = false;  // no line with a digit or header since it
 };
 
 enum class LineUse : std::uint8_t { read, skipped, refused };
@@ -61,39 +129,73 @@ struct LineVerdict {
     RowFault fault = RowFault::none;
 };
 
-// Inline: the streaming engine asks for every line.
-inline LineVerdict verdict_of(LineShape shape, const LinesBefore& before)
+inline bool is_header(LineStart start)
 {
-    switch (shape) {
-    case LineShape::other:
-    case LineShape::vertex:
-        return {LineUse::read, RowFault::none};
-    case LineShape::continuing_header:
-    case LineShape::autocad_words:
+    return start == LineStart::continuing_header || start == LineStart::polyline_header ||
+           start == LineStart::other_header;
+}
+
+// Inline: the streaming engine asks for every line.
+inline LineVerdict verdict_of(const LineShape& shape, const LinesBefore& before)
+{
+    switch (shape.start) {
+    case LineStart::continuing_header:
         return {LineUse::skipped, RowFault::none};
-    case LineShape::object_header:
+    case LineStart::polyline_header:
         if (before.vertex)
             return {LineUse::refused, RowFault::second_object};
         return {LineUse::skipped, RowFault::none};
-    case LineShape::arc_centre:
-        return {LineUse::refused, RowFault::arc_centre};
-    case LineShape::line_end_point:
-        return {LineUse::refused, RowFault::line_end_point};
-    case LineShape::direction:
+    case LineStart::other_header:
+        return {LineUse::refused, shape.header_fault};
+    default:
+        break;
+    }
+    if (before.after_extrusion_heading && shape.has_digit)
+        return {LineUse::refused, RowFault::extrusion_direction};
+    switch (shape.start) {
+    case LineStart::arc_centre:
+        if (shape.has_digit)
+            return {LineUse::refused, RowFault::arc_centre};
+        return {LineUse::skipped, RowFault::none};
+    case LineStart::line_end_point:
+        if (shape.has_digit)
+            return {LineUse::refused, RowFault::line_end_point};
+        return {LineUse::skipped, RowFault::none};
+    case LineStart::coordinates:
         if (before.header_or_vertex)
             return {LineUse::refused, RowFault::extrusion_direction};
-        return {LineUse::read, RowFault::none};
+        break;
+    case LineStart::extrusion_heading:
+    case LineStart::autocad_words:
+        return {LineUse::skipped, RowFault::none};
+    default:
+        break;
     }
+    if (shape.first_label != 0) {
+        if (shape.whole_vertex_run || shape.malformed_number)
+            return {LineUse::read, RowFault::none};
+        return {LineUse::refused, shape.first_label == 'X' ? RowFault::labelled_line : RowFault::cut_vertex_line};
+    }
+    if (!shape.has_digit)
+        return {LineUse::skipped, RowFault::none};
     return {LineUse::read, RowFault::none};
 }
 
-// Adds what a line of this shape tells about the lines after it.
-inline void note_line(LineShape shape, LinesBefore& before)
+// Whether the line sets or clears LinesBefore::after_extrusion_heading.
+inline bool decides_extrusion(const LineShape& shape)
 {
-    if (shape == LineShape::vertex)
+    return shape.start == LineStart::extrusion_heading || shape.has_digit || is_header(shape.start);
+}
+
+// Adds what a line of this shape, so judged, tells about the lines after it.
+inline void note_line(const LineShape& shape, LineUse use, LinesBefore& before)
+{
+    if (shape.start == LineStart::vertex_label && use == LineUse::read)
         before.header_or_vertex = before.vertex = true;
-    else if (shape == LineShape::continuing_header || shape == LineShape::object_header)
+    else if (is_header(shape.start) && use == LineUse::skipped)
         before.header_or_vertex = true;
+    if (decides_extrusion(shape))
+        before.after_extrusion_heading = shape.start == LineStart::extrusion_heading;
 }
 
 // The verdicts of a source's lines in order.
@@ -103,7 +205,7 @@ public:
     {
         const LineShape shape = shape_of(line);
         const LineVerdict verdict = verdict_of(shape, before_);
-        note_line(shape, before_);
+        note_line(shape, verdict.use, before_);
         return verdict;
     }
 

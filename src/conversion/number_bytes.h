@@ -3,8 +3,8 @@
 // The bytes of number tokens: those that the filter keeps of a source line,
 // whether dropping the others changed a number, and how tokens are cut.
 //
-// The filter keeps the space, '-', '.' and the digits, and drops every other
-// byte. Where it drops a byte between two kept ones of the same word (a run of
+// The filter keeps the space, the tab, '-', '.' and the digits, and drops
+// every other byte; a tab parts numbers as a space does. Where it drops a byte between two kept ones of the same word (a run of
 // bytes other than the space), it glues or splits a number: "X=2.2529E+06"
 // would become "2.252906", "1,5" would become "15". So does a non-ASCII
 // character next to a number ("−5", a wide digit), and a number too long for
@@ -32,7 +32,7 @@ inline constexpr bool has_run_longer_than_token(std::string_view kept)
 {
     std::size_t run = 0;
     for (const char c : kept) {
-        run = c == ' ' ? 0 : run + 1;
+        run = separates_tokens(c) ? 0 : run + 1;
         if (run > max_token_length)
             return true;
     }
@@ -41,7 +41,7 @@ inline constexpr bool has_run_longer_than_token(std::string_view kept)
 
 inline constexpr std::array<std::uint8_t, 256> kept_bytes = [] {
     std::array<std::uint8_t, 256> table{};
-    for (const char c : {' ', '-', '.', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9'})
+    for (const char c : {' ', '\t', '-', '.', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9'})
         table[static_cast<unsigned char>(c)] = 1;
     return table;
 }();
@@ -63,7 +63,7 @@ constexpr unsigned next_state(unsigned state, unsigned byte)
     if (state >= glued)
         return state;
     const bool kept = kept_bytes[byte] != 0;
-    const bool number = kept && byte != ' ';
+    const bool number = kept && !separates_tokens(static_cast<char>(byte));
     if (number) {
         if (state == in_gap)
             return glued;
@@ -95,7 +95,7 @@ inline constexpr std::array<std::uint8_t, state_count * 256> steps = [] {
 
 // Copies the kept bytes of a line, fed in pieces, and notes whether dropping
 // the others changed a number of a word (a run of bytes other than the space):
-// a number byte (a kept byte other than the space) that follows dropped bytes
+// a number byte (a kept byte other than a blank) that follows dropped bytes
 // after a number byte, so that in the kept text the two would touch; or a
 // byte of a non-ASCII character (0x80 and up) right before or right after a
 // number byte, which may have been a sign or a digit ("−5", "５", "12м").

@@ -3,11 +3,16 @@
 
 #include <array>
 #include <cstddef>
+#include <deque>
+#include <limits>
+#include <mutex>
+#include <string>
+#include <type_traits>
 
 namespace kelmora {
 namespace {
 
-constexpr std::array<RowFaultText, 14> fault_texts{{
+constexpr std::array<RowFaultText, 17> fault_texts{{
     {"", ""},
     {"fewer than three numbers", "меньше трёх чисел."},
     {"more than three numbers", "больше трёх чисел."},
@@ -27,13 +32,68 @@ constexpr std::array<RowFaultText, 14> fault_texts{{
      "направление выдавливания: объект не лежит в плоскости координат."},
     {"text after a Ctrl+Z (byte 26), which ends the text: it would be lost",
      "после знака Ctrl+Z (код 26), которым кончается текст, есть ещё текст: он был бы потерян."},
+    {"a vertex line cut at its start: copy whole lines", "строка вершины обрезана в начале. Выделяйте строки целиком."},
+    {"a labelled line that is not a vertex line", "строка с метками X=, Y=, Z=, но не вершина."},
+    {"an object that is not a polyline", "объект, а не полилиния."},
 }};
+
+// The faults that name a type take the values after the fixed ones, in the
+// order the types were first met; their texts live as long as the program.
+struct NamedType {
+    std::string type;
+    std::string english;
+    std::string russian;
+};
+
+class NamedTypes {
+public:
+    RowFault fault_of(std::string_view type)
+    {
+        const std::lock_guard lock(mutex_);
+        for (std::size_t i = 0; i < types_.size(); ++i) {
+            if (types_[i].type == type)
+                return static_cast<RowFault>(fault_texts.size() + i);
+        }
+        if (fault_texts.size() + types_.size() > std::numeric_limits<std::underlying_type_t<RowFault>>::max())
+            return RowFault::other_object;
+        const bool vowel = type.find_first_of("AEIOU") == 0;
+        types_.push_back({std::string(type), std::string(vowel ? "an " : "a ").append(type).append(", not a polyline"),
+                          std::string(type).append(", а не полилиния.")});
+        return static_cast<RowFault>(fault_texts.size() + types_.size() - 1);
+    }
+
+    RowFaultText text_of(std::size_t index)
+    {
+        const std::lock_guard lock(mutex_);
+        if (index >= types_.size())
+            return {};
+        return {types_[index].english, types_[index].russian};
+    }
+
+private:
+    std::mutex mutex_;
+    std::deque<NamedType> types_;
+};
+
+NamedTypes& named_types()
+{
+    static NamedTypes types;
+    return types;
+}
 
 }  // namespace
 
+RowFault other_object_fault(std::string_view type)
+{
+    return named_types().fault_of(type);
+}
+
 RowFaultText text_of(RowFault fault)
 {
-    return fault_texts[static_cast<std::size_t>(fault)];
+    const auto index = static_cast<std::size_t>(fault);
+    if (index < fault_texts.size())
+        return fault_texts[index];
+    return named_types().text_of(index - fault_texts.size());
 }
 
 }  // namespace kelmora

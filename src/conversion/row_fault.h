@@ -24,7 +24,14 @@ enum class RowFault : std::uint8_t {
     line_end_point,
     extrusion_direction,
     text_after_end_of_file,
+    cut_vertex_line,
+    labelled_line,
+    other_object,  // its type unknown, or too many types already named
 };
+
+// An object's header that is no polyline's: "a TEXT, not a polyline". The
+// same type gives the same fault, which names it.
+RowFault other_object_fault(std::string_view type);
 
 struct RowFaultText {
     std::string_view english;  // "Invalid input: <english>"

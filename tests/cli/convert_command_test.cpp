@@ -131,8 +131,8 @@ TEST_F(ConvertCommand, StreamingAndPassesGiveTheSameListsAndErrors)
         {"blank lines only", "\r\n\r\n", "kelmora-convert: Invalid input: the text holds no vertex\n"},
         {"a short row", "1 2 3\r\n\r\n 4 5\r\n",
          "kelmora-convert: Invalid input: fewer than three numbers\nline 3, column 2: 4 5\n"},
-        {"a long line", "1 2 3\n- " + words + "\n",
-         "kelmora-convert: Invalid input: fewer than three numbers\nline 2: - " + words.substr(0, 78) + "\n"},
+        {"a long line", "1 2 3\n7 " + words + "\n",
+         "kelmora-convert: Invalid input: fewer than three numbers\nline 2: 7 " + words.substr(0, 78) + "\n"},
         {"an arc's centre", testing::vertex_line("1", "2") + "\r\n  центр  X=1.5  Y=2  Z=0\r\n",
          "kelmora-convert: Invalid input: an arc's centre, not a vertex (arcs are not listed)\n"
          "line 2, column 3: центр  X=1.5  Y=2  Z=0\n"},
@@ -188,16 +188,11 @@ TEST_F(ConvertCommand, EchoesTheFailingLineWithItsControlBytesEscaped)
         std::string echo;  // what follows "kelmora-convert: Invalid input"
     } cases[] = {
         {"a terminal's title sequence", "X=1 \x1b]0;owned\x07\r\n",
-         ": fewer than three numbers\nline 1: X=1 \\x1B]0;owned\\x07\n"},
+         ": a labelled line that is not a vertex line\nline 1: X=1 \\x1B]0;owned\\x07\n"},
         {"delete and a tab", "1 2 3\r\nX=\x7f\tY=\x01\r\n",
-         ": a line without numbers at the end of the text: copy up to the last vertex line\n"
-         "line 2: X=\\x7F\\x09Y=\\x01\n"},
+         ": a labelled line that is not a vertex line\nline 2: X=\\x7F\\x09Y=\\x01\n"},
         {"an empty source", "", ": the text holds no vertex\n"},
-        {"spaces and tabs only", "   \r\n\t\r\n",
-         ": a line without numbers at the end of the text: copy up to the last vertex line\n"
-         "line 2: (the source has only blank lines)\n"},
-        {"a blank line after a row", "1 2 3\r\n  \r\n",
-         ": a line without numbers at the end of the text: copy up to the last vertex line\nline 2: (blank line)\n"},
+        {"spaces and tabs only", "   \r\n\t\r\n", ": the text holds no vertex\n"},
     };
     for (const auto& c : cases) {
         for (const char* engine : {"", "--passes "}) {

@@ -120,7 +120,7 @@ TEST_F(ConversionTest, CarriesSignsZAndWideValuesThrough)
     const PaneText source = pane_of({
         vertex_line("-12.5", "12.9996", "12.3456"),
         vertex_line("123456789.1", "-3.25", "-3.25") + "  м",
-        "  Z=1 2 3  ",
+        "  1 2 3  ",
     });
     PaneText mapcad;
     convert_to_mapcad(source, mapcad, folder);
@@ -218,7 +218,7 @@ TEST_F(ConversionTest, ASourceOfWordsOnlyStopsWithInvalidInput)
     PaneText mapcad("ПРИМЕЧАНИЕ:\r\n");
     expect_invalid_input(convert_to_mapcad, words, mapcad);
     EXPECT_EQ("\r\n\r\n", mapcad.text());
-    EXPECT_EQ(" \r\n \r\n", read_bytes(scratch("AutoCAD.akt")));
+    EXPECT_EQ("", read_bytes(scratch("AutoCAD.akt")));
 
     for (const Conversion& convert : {Conversion(convert_to_numbered_text), Conversion(convert_to_spreadsheet)}) {
         PaneText pane("old");
@@ -227,10 +227,10 @@ TEST_F(ConversionTest, ASourceOfWordsOnlyStopsWithInvalidInput)
     }
 }
 
-TEST_F(ConversionTest, ATrailingWordsLineStopsAfterTheLastVertex)
+TEST_F(ConversionTest, ATrailingLineWithOneNumberStopsAfterTheLastVertex)
 {
     PaneText source = testing::sample_source();
-    source.add_line("Итого:");
+    source.add_line("Итого: 8");
     PaneText mapcad;
     expect_invalid_input(convert_to_mapcad, source, mapcad);
     EXPECT_TRUE(mapcad.text().starts_with("\r\n\r\n  580841.6513  2252858.7749\r\n"));
@@ -246,7 +246,7 @@ TEST_F(ConversionTest, ATrailingWordsLineStopsAfterTheLastVertex)
 
 TEST_F(ConversionTest, MalformedTokensStopWithInvalidInput)
 {
-    for (const char* line : {"X=- Y=1 Z=2", "X=1-2 Y=3 Z=4", "X=1.5\tY=2.5 Z=3", "Площадь: 12.5.3"}) {
+    for (const char* line : {"X=- Y=1 Z=2", "X=1-2 Y=3 Z=4", "X=1.5.5 Y=2.5 Z=3", "Площадь: 12.5.3"}) {
         SCOPED_TRACE(line);
         PaneText pane;
         expect_invalid_input(convert_to_mapcad, pane_of({line}), pane);
@@ -305,7 +305,7 @@ TEST_F(ConversionTest, AStoppedConversionLeavesNoFileOpen)
     scratch("AutoCAD.akt");  // the private folder with its lock, held open while the folder exists
     const std::size_t before = open_descriptors();
     PaneText source = testing::sample_source();
-    source.add_line("Итого:");
+    source.add_line("Итого: 8");
     for (const Conversion& convert : {Conversion(convert_to_mapcad), Conversion(convert_to_numbered_text),
                                       Conversion(convert_to_spreadsheet)}) {
         PaneText pane;

@@ -37,7 +37,7 @@ TEST(FilterPass, ReducesTheSampleLinesToTheirNumbers)
     EXPECT_EQ(source.text(), testing::read_bytes(scratch));
 }
 
-TEST(FilterPass, KeepsOnlySpacesMinusSignsPointsAndDigits)
+TEST(FilterPass, KeepsOnlyBlanksMinusSignsPointsAndDigits)
 {
     const struct {
         const char* name;
@@ -46,17 +46,17 @@ TEST(FilterPass, KeepsOnlySpacesMinusSignsPointsAndDigits)
     } cases[] = {
         {"empty source", PaneText(""), ""},
         {"empty lines only", PaneText("\r\n\r\n\n"), ""},
-        {"words only give an empty line", pane_of({"Итого:"}), "\r\n"},
+        {"a line without a digit gives no line", pane_of({"Итого:", "*Отмена*", "-----", " - . "}), ""},
         {"AutoCAD's words and headers give no line",
          pane_of({"Команда: _list", "  LWPOLYLINE  Слой: \"0\"", "     площадь   43243.6023"}), ""},
         {"a refused line gives no line either", pane_of({"  центр  X=1.5  Y=2  Z=0", "1 2 3"}), "1 2 3\r\n"},
-        {"spaces stay", pane_of({"   "}), "   \r\n"},
-        {"tab between numbers", pane_of({"X=1.5\tY=2.5"}), "1.52.5\r\n"},
+        {"spaces stay", pane_of({"   1"}), "   1\r\n"},
+        {"a tab parts numbers", pane_of({"1.5\t2.5\t0.0"}), "1.5\t2.5\t0.0\r\n"},
         {"decimal comma", pane_of({"1,5"}), "15\r\n"},
         {"exponent", pane_of({"1.5E+03"}), "1.503\r\n"},
         {"LF line ends", PaneText("a 1\nb 2\n"), " 1\r\n 2\r\n"},
         {"CR line ends", PaneText("a 1\rb 2"), " 1\r\n 2\r\n"},
-        {"end-of-file character", PaneText("X=1 2\x1A 3\r\n4 5 6\r\n"), "1 2\r\n"},
+        {"end-of-file character", PaneText("a=1 2\x1A 3\r\n4 5 6\r\n"), "1 2\r\n"},
         {"every byte value", PaneText([] {
              std::string all;
              for (int byte = 1; byte < 256; ++byte)
@@ -64,7 +64,7 @@ TEST(FilterPass, KeepsOnlySpacesMinusSignsPointsAndDigits)
                      all += static_cast<char>(byte);
              return all;
          }()),
-         " -.0123456789\r\n"},
+         "\t -.0123456789\r\n"},
     };
     TempFolder folder;
     for (const auto& c : cases) {
@@ -83,7 +83,7 @@ TEST(FilterPass, StopsBeforeTouchingTheTargetWhenTheScratchFileCannotBeWritten)
     EXPECT_EQ("note\r\n", target.text());
 }
 
-// The filter drops every byte but spaces, minus signs, points and digits:
+// The filter drops every byte but blanks, minus signs, points and digits:
 // the glue check tells when that would change a number.
 bool glued_whole(std::string_view line)
 {
@@ -112,7 +112,7 @@ TEST(GlueCheck, FindsNumbersThatDroppedBytesWouldGlueOrSplit)
         {"1,5", true},
         {"2\xc2\xa0" "252\xc2\xa0" "858.77", true},
         {"0x10", true},
-        {"X=1.5\tY=2.5", true},
+        {"X=1.5\tY=2.5", false},
         {"1.5E+03 2", true},
         {"  в точке  X=2252858.7749  Y=580841.6513  Z=   0.0000", false},
         {"в", false},

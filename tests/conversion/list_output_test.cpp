@@ -284,10 +284,12 @@ TEST(ListOutput, PointsThatAreNoVertexAndSecondObjectsAreRefusedAtTheirLine)
         {"a second LWPOLYLINE after the vertices", header + vertex + vertex + header + vertex, header_lines + 7,
          RowFault::second_object},
         {"a LINE after the vertices", header + vertex + "                  LINE      Слой: \"0\"\r\n", header_lines + 2,
-         RowFault::second_object},
+         other_object_fault("LINE")},
         {"a LINE alone", "   LINE  Layer: \"0\"\r\n  from point, X=   1.0000  Y=   2.0000  Z=   0.0000\r\n"
                          "    to point, X=   3.0000  Y=   4.0000  Z=   0.0000\r\n",
-         2, RowFault::line_end_point},
+         1, other_object_fault("LINE")},
+        {"a LINE's end without its header", "  from point, X=   1.0000  Y=   2.0000  Z=   0.0000\r\n", 1,
+         RowFault::line_end_point},
         {"a line's end in Russian", "  от точки, X=1  Y=2  Z=0\r\n" + vertex, 1, RowFault::line_end_point},
         {"an extrusion direction in the header",
          "  LWPOLYLINE  Слой: \"0\"\r\n  Направление выдавливания относительно ПСК:\r\n"
@@ -328,59 +330,67 @@ TEST(ListOutput, CoordinateLinesOutsideAnObjectAreRead)
     }
 }
 
-TEST(ListOutput, ShapesOfLines)
+// The words at a line's start, however many blanks part them.
+TEST(ListOutput, StartsOfLines)
 {
+    const std::string no_break_space = "\u00A0";
     const struct {
         std::string line;
-        LineShape shape;
+        LineStart start;
     } cases[] = {
-        {"          в точке  X=2252858.7749  Y=580841.6513  Z=   0.0000", LineShape::vertex},
-        {"  В Точке, X=1", LineShape::vertex},
-        {"at\tpoint X=1", LineShape::vertex},
-        {"  AT POINT ,  X=1", LineShape::vertex},
-        {"в точкеX=1", LineShape::vertex},
-        {"в  точке  Y=1", LineShape::other},
-        {"bei Punkt X=1 Y=2 Z=3", LineShape::other},
-        {"LWPOLYLINE  Слой: \"0\"", LineShape::object_header},
-        {"  3DFACE Layer: 0", LineShape::object_header},
-        {"ACAD_TABLE  layer: 0", LineShape::object_header},
-        {"END SEQUENCE  Слой: \"0\"", LineShape::continuing_header},
-        {"VERTEX Layer: 0", LineShape::continuing_header},
-        {"SEQEND  Layer: 0", LineShape::continuing_header},
-        {"END  SEQUENCE  Layer: 0", LineShape::other},
-        {"Lwpolyline  Слой: 0", LineShape::other},
-        {"LWPOLYLINE Слой 0", LineShape::other},
-        {"  центр  X=136.6538", LineShape::arc_centre},
-        {"CENTER X=1", LineShape::arc_centre},
-        {"центр тяжести", LineShape::other},
-        {"от  точки, X=1", LineShape::line_end_point},
-        {"to point X=1", LineShape::line_end_point},
-        {"  X=    0.0000  Y=    0.0000  Z=    1.0000", LineShape::direction},
-        {"x=1", LineShape::other},
-        {"Команда: _list", LineShape::autocad_words},
-        {"команда", LineShape::autocad_words},
-        {"Командами", LineShape::other},
-        {"ПЛОЩАДЬ 1", LineShape::autocad_words},
-        {"Пространство: Пространство модели", LineShape::autocad_words},
-        {"Нажмите ENTER для продолжения:", LineShape::autocad_words},
-        {"Тип линий: ПОСЛОЮ", LineShape::autocad_words},
-        {"Space: Model space", LineShape::autocad_words},
-        {"Spaces 1 2 3", LineShape::other},
-        {"Handle = 240", LineShape::autocad_words},
-        {"(Inserted by curve fitting)", LineShape::autocad_words},
-        {"Open", LineShape::autocad_words},
-        {"Opened 1 2 3", LineShape::other},
-        {"Цвет: ПОСЛОЮ", LineShape::autocad_words},
-        {"Цветной 1 2 3", LineShape::other},
-        {"area: 12", LineShape::autocad_words},
-        {"2252858.7749 580841.6513 0", LineShape::other},
-        {"", LineShape::other},
-        {std::string(2000, ' ') + "Handle = 1", LineShape::autocad_words},
-        {"центр" + std::string(line_shape_window, ' ') + "X=1", LineShape::other},
+        {"          в точке  X=2252858.7749  Y=580841.6513  Z=   0.0000", LineStart::vertex_label},
+        {"  В Точке, X=1", LineStart::vertex_label},
+        {"at\tpoint X=1", LineStart::vertex_label},
+        {"  AT POINT ,  X=1", LineStart::vertex_label},
+        {no_break_space + "в" + no_break_space + "точке" + no_break_space + "X=1", LineStart::vertex_label},
+        {"в точкеX=1", LineStart::other},
+        {"в  точке  Y=1", LineStart::other},
+        {"bei Punkt X=1 Y=2 Z=3", LineStart::other},
+        {"LWPOLYLINE  Слой: \"0\"", LineStart::polyline_header},
+        {"3D POLYLINE" + std::string(1100, ' ') + "Layer: 0", LineStart::polyline_header},
+        {"  3DFACE Layer: 0", LineStart::other_header},
+        {"ACAD_TABLE  layer: 0", LineStart::other_header},
+        {"TEXT" + no_break_space + "Слой: 0", LineStart::other_header},
+        {"END SEQUENCE  Слой: \"0\"", LineStart::continuing_header},
+        {"VERTEX Layer: 0", LineStart::continuing_header},
+        {"SEQEND  Layer: 0", LineStart::continuing_header},
+        {"END  SEQUENCE  Layer: 0", LineStart::other},
+        {"Lwpolyline  Слой: 0", LineStart::other},
+        {"LWPOLYLINE Слой 0", LineStart::other},
+        {"  центр  X=136.6538", LineStart::arc_centre},
+        {"CENTER X=1", LineStart::arc_centre},
+        {"центр" + std::string(1100, ' ') + "X=1", LineStart::arc_centre},
+        {"центральный 1 2 3", LineStart::other},
+        {"от  точки, X=1", LineStart::line_end_point},
+        {"to point X=1", LineStart::line_end_point},
+        {"  X=    0.0000  Y=    0.0000  Z=    1.0000", LineStart::coordinates},
+        {"x=1", LineStart::other},
+        {"Направление выдавливания относительно ПСК:", LineStart::extrusion_heading},
+        {"Extrusion direction relative to UCS:", LineStart::extrusion_heading},
+        {"Команда: _list", LineStart::autocad_words},
+        {"команда", LineStart::autocad_words},
+        {"Командами", LineStart::other},
+        {"ПЛОЩАДЬ 1", LineStart::autocad_words},
+        {"Пространство: Пространство модели", LineStart::autocad_words},
+        {"Нажмите ENTER для продолжения:", LineStart::autocad_words},
+        {"Тип линий: ПОСЛОЮ", LineStart::autocad_words},
+        {"Space: Model space", LineStart::autocad_words},
+        {"Spaces 1 2 3", LineStart::other},
+        {"Handle = 240", LineStart::autocad_words},
+        {"(Inserted by curve fitting)", LineStart::autocad_words},
+        {"Open", LineStart::autocad_words},
+        {"Open" + no_break_space + "1", LineStart::autocad_words},
+        {"Opened 1 2 3", LineStart::other},
+        {"Цвет: ПОСЛОЮ", LineStart::autocad_words},
+        {"Цветной 1 2 3", LineStart::other},
+        {"area: 12", LineStart::autocad_words},
+        {"2252858.7749 580841.6513 0", LineStart::other},
+        {"", LineStart::other},
+        {std::string(2000, ' ') + "Handle = 1", LineStart::autocad_words},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        EXPECT_EQ(static_cast<int>(c.shape), static_cast<int>(shape_of(c.line)));
+        EXPECT_EQ(static_cast<int>(c.start), static_cast<int>(shape_of(c.line).start));
     }
 }
 

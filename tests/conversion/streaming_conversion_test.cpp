@@ -246,11 +246,11 @@ TEST(StreamingConversion, BothEnginesNameTheLineToFix)
         {"a glued number", vertex + "\r\nx=2.2529E+06 Y=1 Z=0\r\n", 2, "x=2.2529E+06 Y=1 Z=0", RowFault::glued_number},
         {"a malformed token", vertex + "\n" + vertex + "\nИтого - 12\n", 3, "Итого - 12", RowFault::fewer_numbers},
         {"a token that is no number", vertex + "\n1..2 3 4\n", 2, "1..2 3 4", RowFault::unreadable_number},
-        {"words after the vertices", vertex + "\r\nИтого:\r\n\r\n\r\n", 2, "Итого:", RowFault::no_numbers_at_end},
+        {"one number after the vertices", vertex + "\r\nИтого: 5\r\n\r\n\r\n", 2, "Итого: 5", RowFault::fewer_numbers},
         {"LF CR is two line ends", "1 2 3\n\r1 2\r\n", 3, "1 2", RowFault::fewer_numbers},
-        {"a line cut to 80 characters", "1 2 3\r\n" + repeated("слой ", 20) + "- \r\n", 2,
+        {"a line cut to 80 characters", "1 2 3\r\n" + repeated("слой ", 20) + "7 \r\n", 2,
          repeated("слой ", 16), RowFault::fewer_numbers},
-        {"stray UTF-8 bytes cut at four a character", "1 2 3\r\n" + repeated("\x80", 400) + " -\r\n", 2,
+        {"stray UTF-8 bytes cut at four a character", "1 2 3\r\n" + repeated("\x80", 400) + " 7\r\n", 2,
          repeated("\x80", 320), RowFault::fewer_numbers},
         {"text after a byte 26 in a line", "1 2 3\r\n4 5 6\x1a 7 8 9\r\n", 2, "\x1a 7 8 9",
          RowFault::text_after_end_of_file},
@@ -259,7 +259,7 @@ TEST(StreamingConversion, BothEnginesNameTheLineToFix)
         {"text after a byte 26 after a CR", "1 2 3\r\x1a\x1a  G", 2, "\x1a\x1a  G", RowFault::text_after_end_of_file},
         {"text after a byte 26 alone", "\x1a 1 2 3", 1, "\x1a 1 2 3", RowFault::text_after_end_of_file},
         {"a short row before a byte 26 stops first", "1 2\r\n\x1a x", 1, "1 2", RowFault::fewer_numbers},
-        {"a line after 3,840 blanks", "1 2 3\r\n" + std::string(3840, ' ') + "- x\r\n", 2, "- x", RowFault::fewer_numbers},
+        {"a line after 3,840 blanks", "1 2 3\r\n" + std::string(3840, ' ') + "7 x\r\n", 2, "7 x", RowFault::fewer_numbers},
         {"an empty source", "", 0, "", RowFault::no_vertex},
         {"blank lines only", "\r\n\r\n", 0, "", RowFault::no_vertex},
     };
@@ -283,7 +283,7 @@ TEST(StreamingConversion, BothEnginesShowTheLineFromItsTextWithItsColumn)
         std::string line_text;
         std::size_t column;
     } cases[] = {
-        {"3,840 blanks", "1 2 3\r\n" + std::string(3840, ' ') + "- x\r\n", "- x", 3841},
+        {"3,840 blanks", "1 2 3\r\n" + std::string(3840, ' ') + "7 x\r\n", "7 x", 3841},
         {"a tab and spaces", "1 2 3\r\n\t  1 2\r\n", "1 2", 4},
         {"no blanks", "1 2 3\r\n1 2\r\n", "1 2", 1},
         {"a byte 26 after letters", "1 2 3\r\n\xd0\x90\xd0\x91 4 5 6\x1a x\r\n", "\x1a x", 9},

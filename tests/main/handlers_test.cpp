@@ -247,7 +247,7 @@ private slots:
             const char* line;
             const char* reason;
         } breaks[] = {
-            {"lost its Z", "          в точке  X=2252858.7749  Y=580841.6513", "меньше трёх чисел."},
+            {"lost its Z", "          в точке  X=2252858.7749  Y=580841.6513", "строка с метками X=, Y=, Z=, но не вершина."},
             {"scientific units", "          в точке  X=2.2529E+06  Y=5.8084E+05  Z=0.0000E+00",
              "в числе буква, запятая или порядок. Числа должны быть записаны цифрами с точкой."},
             {"a numbered point", "12  2252858.7749  580841.6513  0.0000", "больше трёх чисел."},
@@ -312,6 +312,22 @@ private slots:
         QCOMPARE(probe->paneText(3), std::string("1            20  10  0\r\n"));
         QCOMPARE(probe->memo(1).selectedText(), QStringLiteral("             центр  X=136.6538  Y=39.0116  Z=0.0000"));
         QVERIFY(!probe->button(6).isEnabled());
+    }
+
+    // The commonest slip: the selection starts a few characters late, inside
+    // the first vertex line.
+    void aSelectionCutInsideTheFirstVertexLineStopsThere()
+    {
+        putOnClipboard(QStringLiteral("58.7749  Y=580841.6513  Z=   0.0000\r\n"
+                                      "          в точке  X=2253078.3339  Y=581058.6991  Z=   0.0000\r\n"));
+        probe->click(2);
+        probe->click(3);
+        QCOMPARE(probe->errorBoxes.size(), std::size_t{1});
+        QCOMPARE(probe->errorBoxes.front().text,
+                 invalidInputBoxText(
+                     QStringLiteral("Строка 1: строка вершины обрезана в начале. Выделяйте строки целиком.")));
+        QCOMPARE(probe->memo(1).selectedText(), QStringLiteral("58.7749  Y=580841.6513  Z=   0.0000"));
+        QVERIFY(!probe->button(4).isEnabled());
     }
 
     void cancelInTheBoxSelectsNothing()

@@ -74,8 +74,9 @@ TEST(HostileInput, AllByteValuesInOrderAreReadUpToByte26AndHoldNoNumber)
     }
 }
 
-// NUL bytes between the words change nothing; between the digits of a number
-// they would glue it from pieces, so the line is not a vertex. Text after the
+// NUL bytes between the words before the labels change nothing; between the
+// labels and numbers the line no longer runs as a vertex line, and between the
+// digits of a number they would glue it from pieces: the line is no vertex. Text after the
 // byte 26 that ends the source would be lost: it stops the conversion; blanks
 // and line ends after it change nothing.
 TEST(HostileInput, NulBytesBetweenWordsChangeNothingAndTextAfterByte26Stops)
@@ -84,9 +85,14 @@ TEST(HostileInput, NulBytesBetweenWordsChangeNothingAndTextAfterByte26Stops)
     for (const auto& [x, y] : testing::sample_vertices)
         vertex_lines += vertex_line(x, y) + "\r\n";
     std::string with_nul_between_words;
+    std::string with_nul_between_labels;
     std::string with_nul_everywhere;
+    bool before_labels = true;
     for (const char c : vertex_lines) {
-        with_nul_between_words += c == ' ' ? std::string("\0 \0", 3) : std::string(1, c);
+        const std::string nul_and_space("\0 \0", 3);
+        before_labels = c == '\n' || (before_labels && c != 'X');
+        with_nul_between_words += c == ' ' && before_labels ? nul_and_space : std::string(1, c);
+        with_nul_between_labels += c == ' ' && !before_labels ? nul_and_space : std::string(1, c);
         with_nul_everywhere += c;
         if (c != '\r' && c != '\n')
             with_nul_everywhere += '\0';
@@ -95,6 +101,7 @@ TEST(HostileInput, NulBytesBetweenWordsChangeNothingAndTextAfterByte26Stops)
         SCOPED_TRACE(conversion.list);
         const std::string expected = outcome_of(conversion, vertex_lines);
         EXPECT_EQ(expected, outcome_of(conversion, with_nul_between_words));
+        EXPECT_EQ("Invalid input", outcome_of(conversion, with_nul_between_labels));
         EXPECT_EQ("Invalid input", outcome_of(conversion, with_nul_everywhere));
         EXPECT_EQ("Invalid input", outcome_of(conversion, vertex_lines + '\x1a' + vertex_line("1", "2") + "\r\n"));
         EXPECT_EQ(expected, outcome_of(conversion, vertex_lines + "\x1a \t\r\n\x1a\n"));
@@ -190,7 +197,7 @@ TEST(HostileInput, InvalidUtf8InAFileIsDroppedLikeAnyWord)
     std::string garbled;
     for (const auto& [x, y] : testing::sample_vertices) {
         sample += vertex_line(x, y) + "\r\n";
-        garbled += "\xff\xfe \xc0\x80\xed\xa0\x80 \x80\xe2\x82 X=" + std::string(x) + " \xf8 Y=" + y + " Z=\xc3 0.0000\r\n";
+        garbled += "\xff\xfe \xc0\x80\xed\xa0\x80 \x80\xe2\x82 X=" + std::string(x) + " Y=" + y + " Z= 0.0000 \xf8\xc3\r\n";
     }
     testing::write_bytes(work.file("sample.txt"), sample);
     testing::write_bytes(work.file("garbled.txt"), garbled);

@@ -84,7 +84,7 @@ TEST_F(UsersFolders, KelmoraConvertLeavesThemAloneAndItsPrivateFolderIsGone)
     const std::string sample = work.file("sample.txt");
     const std::string words = work.file("words.txt");
     testing::write_bytes(sample, testing::sample_source().text());
-    testing::write_bytes(words, "Итого: всего\r\n");
+    testing::write_bytes(words, "Итого: 5 всего\r\n");
     for (const auto& folder : {files_folder, links_folder}) {
         for (const char* list : {"akt", "txt", "csv", "clip"}) {
             SCOPED_TRACE(folder + " " + list);
@@ -100,8 +100,7 @@ TEST_F(UsersFolders, KelmoraConvertLeavesThemAloneAndItsPrivateFolderIsGone)
             run.standard_input = words;
             const auto stopped = testing::run_program(KELMORA_CONVERT_PATH, run);
             EXPECT_EQ(1, stopped.exit_code);
-            EXPECT_EQ("kelmora-convert: Invalid input: a line without numbers at the end of the text: copy up to the last "
-                      "vertex line\nline 1: Итого: всего\n",
+            EXPECT_EQ("kelmora-convert: Invalid input: fewer than three numbers\nline 1: Итого: 5 всего\n",
                       stopped.standard_error);
             EXPECT_TRUE(fs::is_empty(temp.path()));
         }

@@ -110,24 +110,26 @@ void BlockReader::scan_long_line(Job& job)
     job.scanned_line = true;
     job.line.reset();
     job.line_start.clear();
-    job.line_shape_start.clear();
+    job.line_shown_start.clear();
     job.line_leading_blanks = 0;
+    job.line_shape.reset();
     bool in_leading_blanks = true;
     std::string& buffer = job.input;
     for (;;) {
         const char* const begin = buffer.data();
         const char* const end = begin + buffer.size();
         const char* const stop = job.line.scan(begin, end);
+        job.line_shape.take(begin, stop);
         const std::size_t room = kept_line_start - std::min(kept_line_start, job.line_start.size());
         job.line_start.append(begin, std::min(room, static_cast<std::size_t>(stop - begin)));
-        const char* shape_from = begin;
+        const char* shown_from = begin;
         if (in_leading_blanks) {
-            shape_from = std::find_if(begin, stop, [](char c) { return !is_space_or_tab(c); });
-            job.line_leading_blanks += static_cast<std::uint64_t>(shape_from - begin);
-            in_leading_blanks = shape_from == stop;
+            shown_from = std::find_if(begin, stop, [](char c) { return !is_space_or_tab(c); });
+            job.line_leading_blanks += static_cast<std::uint64_t>(shown_from - begin);
+            in_leading_blanks = shown_from == stop;
         }
-        const std::size_t shape_room = line_shape_window - std::min(line_shape_window, job.line_shape_start.size());
-        job.line_shape_start.append(shape_from, std::min(shape_room, static_cast<std::size_t>(stop - shape_from)));
+        const std::size_t shown_room = kept_line_start - std::min(kept_line_start, job.line_shown_start.size());
+        job.line_shown_start.append(shown_from, std::min(shown_room, static_cast<std::size_t>(stop - shown_from)));
         if (stop != end) {
             const auto line_end = static_cast<std::size_t>(stop - begin);
             if (may_start_two_byte_line_end(*stop) && line_end + 1 == buffer.size() && !at_end_) {

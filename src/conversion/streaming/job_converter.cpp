@@ -22,10 +22,12 @@ public:
         job_.error_fault = RowFault::none;
         job_.header_if_vertex_before = {};
         job_.direction_if_header_before = {};
+        job_.digit_if_after_heading = {};
         job_.lines_before_next = {};
+        job_.decides_extrusion = false;
         if (job_.scanned_line) {
             job_.lines = 1;
-            if (judge(shape_of(job_.line_shape_start), job_.line_start) == LineUse::read)
+            if (judge(job_.line_shape.shape(), job_.line_start) == LineUse::read)
                 take(job_.line, job_.line_start);
         } else {
             convert_lines();
@@ -40,12 +42,22 @@ private:
             ++job_.lines;
             if (text.empty())
                 return true;
-            const LineUse use = judge(shape_of(text), text);
+            const LineShape shape = shape_of(text, &scanner_);
+            LinesBefore& before = job_.lines_before_next;
+            // Nearly every line: the rule read in short.
+            if (shape.scanned && shape.start == LineStart::vertex_label && shape.whole_vertex_run && job_.decides_extrusion &&
+                !before.after_extrusion_heading) [[likely]] {
+                before.header_or_vertex = before.vertex = true;
+                return take(scanner_, text);
+            }
+            const LineUse use = judge(shape, text);
             if (use == LineUse::refused)
                 return false;
             if (use == LineUse::read) {
-                scanner_.reset();
-                scanner_.take(text.data(), text.data() + text.size());
+                if (!shape.scanned) {
+                    scanner_.reset();
+                    scanner_.take(text.data(), text.data() + text.size());
+                }
                 return take(scanner_, text);
             }
             return true;
@@ -57,24 +69,23 @@ private:
     {
         if (!job_.scanned_line)
             return shown_line(line);
-        return {cut_to_characters(job_.line_shape_start, shown_line_characters), job_.line_leading_blanks + 1};
+        return {cut_to_characters(job_.line_shown_start, shown_line_characters), job_.line_leading_blanks + 1};
     }
 
     // Whether the line is read, skipped or refused, by the lines of the job
     // before it; notes what the lines before the job would change.
-    LineUse judge(LineShape shape, std::string_view text)
+    LineUse judge(const LineShape& shape, std::string_view text)
     {
-        if (shape == LineShape::vertex) {
-            job_.lines_before_next.header_or_vertex = job_.lines_before_next.vertex = true;
-            return LineUse::read;
-        }
-        const LinesBefore& before = job_.lines_before_next;
-        if (shape == LineShape::object_header && !before.vertex)
+        LinesBefore& before = job_.lines_before_next;
+        if (shape.start == LineStart::polyline_header && !before.vertex)
             note_first(job_.header_if_vertex_before, text);
-        if (shape == LineShape::direction && !before.header_or_vertex)
+        if (shape.start == LineStart::coordinates && !before.header_or_vertex)
             note_first(job_.direction_if_header_before, text);
+        if (!job_.decides_extrusion && shape.has_digit && !is_header(shape.start))
+            note_first(job_.digit_if_after_heading, text);
         const LineVerdict verdict = verdict_of(shape, before);
-        note_line(shape, job_.lines_before_next);
+        note_line(shape, verdict.use, before);
+        job_.decides_extrusion = job_.decides_extrusion || decides_extrusion(shape);
         if (verdict.use == LineUse::refused)
             stop_at(text, verdict.fault);
         return verdict.use;

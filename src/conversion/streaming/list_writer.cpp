@@ -32,6 +32,7 @@ void ListWriter::take(Job& job)
     };
     consider(lines_before_.vertex, job.header_if_vertex_before, RowFault::second_object);
     consider(lines_before_.header_or_vertex, job.direction_if_header_before, RowFault::extrusion_direction);
+    consider(lines_before_.after_extrusion_heading, job.digit_if_after_heading, RowFault::extrusion_direction);
     if (refused != nullptr && (job.error_line == 0 || refused->line <= job.error_line)) {
         throw IoError(io_code::invalid_input)
             .at_source_line(lines_ + refused->line, std::move(refused->shown.text), refused_fault,
@@ -44,6 +45,8 @@ void ListWriter::take(Job& job)
     }
     lines_before_.header_or_vertex = lines_before_.header_or_vertex || job.lines_before_next.header_or_vertex;
     lines_before_.vertex = lines_before_.vertex || job.lines_before_next.vertex;
+    if (job.decides_extrusion)
+        lines_before_.after_extrusion_heading = job.lines_before_next.after_extrusion_heading;
     if (is_counted(kind_))
         number_rows(job);
     sink_.write(job.output);

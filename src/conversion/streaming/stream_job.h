@@ -23,19 +23,22 @@ struct RefusalIfBefore {
 // one may end with the source instead of a line end), or one line that the
 // reader has already scanned. Then the rows made of it.
 //
-// A piece is converted without the lines before it. Only two of its kinds of
-// line depend on them (list_output_line.h): an object's header before the
-// piece's first vertex line, refused when a vertex line came before, and "X="
-// before its first header or vertex line, refused when either came before.
-// The writer, which knows the lines before, decides those.
+// A piece is converted without the lines before it. Only three of its kinds
+// of line depend on them (list_output_line.h): a polyline's header before the
+// piece's first vertex line, refused when a vertex line came before; "X="
+// before its first header or vertex line, refused when either came before;
+// and a line with a digit before any line that decides whether the extrusion
+// heading came last, refused when it did. The writer, which knows the lines
+// before, decides those.
 struct Job {
     std::uint64_t index = 0;
     std::string input;
     bool scanned_line = false;
     LineScanner line;
     std::string line_start;
-    std::string line_shape_start;  // the scanned line after its leading blanks, as much as shape_of looks at
+    std::string line_shown_start;  // the scanned line after its leading spaces and tabs, as much as an error shows
     std::uint64_t line_leading_blanks = 0;
+    LineShapeReader line_shape;
 
     std::string output;
     std::vector<std::uint32_t> row_starts;
@@ -49,7 +52,9 @@ struct Job {
     RowFault error_fault = RowFault::none;
     RefusalIfBefore header_if_vertex_before;
     RefusalIfBefore direction_if_header_before;
+    RefusalIfBefore digit_if_after_heading;
     LinesBefore lines_before_next;  // what the piece's own lines tell the lines after it
+    bool decides_extrusion = false;  // whether lines_before_next.after_extrusion_heading holds for the lines after it
 };
 
 }  // namespace kelmora::streaming
