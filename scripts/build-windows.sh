@@ -6,7 +6,8 @@
 # offscreen platform; packs kelmora-<version>-win64.zip and the per-user
 # installer kelmora-<version>-win64.msi, both with the third-party notices and
 # the list of sources, and Kelmora's source archive kelmora-<version>-src.tar.gz;
-# then installs, starts and uninstalls the installer under wine.
+# then installs, starts and uninstalls the installer under wine, and has
+# kelmora.exe from the zip round-trip the clipboard in an X session.
 # Usage: build-windows.sh [--qt-only | --tests-only]
 #   --qt-only     stop once the static Qt is built and installed
 #   --tests-only  with the static Qt already built, build the programs and
@@ -204,6 +205,8 @@ pack() {
   echo "Installer: $build_dir/$package.msi"
 
   scripts/check-windows-install.sh "$build_dir/$package.msi" "$staging" "$version" "$product_version"
+  install_missing xvfb openbox xclip xdotool x11-utils imagemagick unzip
+  scripts/check-windows-clipboard.sh "$build_dir/$package.zip"
 }
 
 build_dir=${KELMORA_WINDOWS_BUILD_DIR:-$source_dir/build/windows-gui}
