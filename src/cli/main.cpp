@@ -166,7 +166,7 @@ int main(int argc, char** argv)
     } catch (const IoError& error) {
         std::string message;
         if (error.row_fault() != RowFault::none)
-            message = file_error_text(error.what(), std::string(text_of(error.row_fault()).english));
+            message = file_error_text(error.what(), std::string(text_of(error.row_fault(), error.object_type()).english));
         else
             message = file_error_text(error.what(), error.detail());
         if (error.source_line() != 0)

@@ -37,7 +37,7 @@ void run_filter_pass(const PaneText& source, const std::string& scratch_path, Pa
         if (verdict.use == LineUse::skipped)
             continue;
         if (verdict.use == LineUse::refused) {
-            origins.refuse(target.text().size(), source_line, verdict.fault);
+            origins.refuse(target.text().size(), source_line, verdict.fault, verdict.object_type);
             continue;
         }
         const bool glued = keep_number_bytes(line, kept);

@@ -29,14 +29,18 @@ public:
     // causes (a malformed or missing number): its line number from 1, counting
     // every line of the source as it holds them, blank lines included, and the
     // start of its text, cut to 80 characters, and why the line is no
-    // vertex's row. Line 0 for every other error. The message stays the same.
+    // vertex's row, with the object's type for RowFault::other_object (the
+    // line rule keeps it within 256 bytes). Line 0 for every other error. The
+    // message stays the same.
     std::size_t source_line() const noexcept { return source_line_; }
     const std::string& source_line_text() const noexcept { return source_line_text_; }
     RowFault row_fault() const noexcept { return row_fault_; }
+    const std::string& object_type() const noexcept { return object_type_; }
     // The column of the line, from 1 and in characters, at which the text
     // starts: after the line's leading blanks, which are left out.
     std::size_t source_column() const noexcept { return source_column_; }
-    IoError at_source_line(std::size_t line, std::string text, RowFault fault, std::size_t column = 1) const;
+    IoError at_source_line(std::size_t line, std::string text, RowFault fault, std::size_t column = 1,
+                           std::string object_type = {}) const;
 
     // For an error of the system on a file: its reason and the file ("No
     // space left on device (<file>)", file_errors.h); empty for the others.
@@ -49,6 +53,7 @@ private:
     std::size_t source_line_ = 0;
     std::string source_line_text_;
     RowFault row_fault_ = RowFault::none;
+    std::string object_type_;
     std::size_t source_column_ = 1;
 };
 

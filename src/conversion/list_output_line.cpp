@@ -242,7 +242,7 @@ std::string_view header_type(std::string_view text)
     }
 }
 
-LineStart start_of(std::string_view text, RowFault& header_fault)
+LineStart start_of(std::string_view text, std::string_view& object_type)
 {
     if (text.empty() || !may_start_known_line[static_cast<unsigned char>(text[0])])
         return LineStart::other;
@@ -253,7 +253,7 @@ LineStart start_of(std::string_view text, RowFault& header_fault)
             return LineStart::continuing_header;
         if (type.find(polyline_type) != std::string_view::npos)
             return LineStart::polyline_header;
-        header_fault = other_object_fault(type);
+        object_type = type;
         return LineStart::other_header;
     }
     if (starts_with_coordinates(text, 0))
@@ -340,6 +340,18 @@ bool is_whole_printed_vertex_line(std::string_view line, std::size_t x, const Li
 bool holds_digit(std::string_view text)
 {
     return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The reader keeps a header's type as the line has it after its leading
+// blanks; the shape views it there, for the reader goes.
+LineShape read_whole_line(std::string_view line)
+{
+    LineShapeReader reader;
+    reader.take(line.data(), line.data() + line.size());
+    LineShape shape = reader.shape();
+    if (!shape.object_type.empty())
+        shape.object_type = line.substr(after_blanks(line, 0), shape.object_type.size());
+    return shape;
 }
 
 }  // namespace
@@ -508,7 +520,7 @@ LineShape LineShapeReader::shape()
         start_.append(first_blank_);
     blank_run_ = 0;
     LineShape shape;
-    shape.start = start_of(start_, shape.header_fault);
+    shape.start = start_of(start_, shape.object_type);
     shape.first_label = first_label_;
     shape.whole_vertex_run = labels_ == Labels::whole;
     shape.has_digit = has_digit_;
@@ -532,16 +544,12 @@ LineShape shape_of(std::string_view line, LineScanner* scanner)
                 shape.scanned = true;
                 return shape;
             }
-            LineShapeReader reader;
-            reader.take(line.data(), line.data() + line.size());
-            LineShape shape = reader.shape();
+            LineShape shape = read_whole_line(line);
             shape.scanned = true;
             return shape;
         }
     }
-    LineShapeReader reader;
-    reader.take(line.data(), line.data() + line.size());
-    return reader.shape();
+    return read_whole_line(line);
 }
 
 }  // namespace kelmora

@@ -66,7 +66,9 @@ enum class LineStart : std::uint8_t {
 
 struct LineShape {
     LineStart start = LineStart::other;
-    RowFault header_fault = RowFault::none;  // the refusal of an other_header
+    // An other_header's type, viewing the line (shape_of) or the reader's
+    // start of it (LineShapeReader), which keeps it within 256 bytes.
+    std::string_view object_type;
     char first_label = 0;                    // 'X', 'Y', 'Z', or 0 for a line without labels
     bool whole_vertex_run = false;           // "X=" number "Y=" number "Z=" number from the first label
     bool has_digit = false;
@@ -127,6 +129,7 @@ enum class LineUse : std::uint8_t { read, skipped, refused };
 struct LineVerdict {
     LineUse use = LineUse::read;
     RowFault fault = RowFault::none;
+    std::string_view object_type = {};  // other_object's, viewing the judged line as its shape does
 };
 
 inline bool is_header(LineStart start)
@@ -146,7 +149,7 @@ inline LineVerdict verdict_of(const LineShape& shape, const LinesBefore& before)
             return {LineUse::refused, RowFault::second_object};
         return {LineUse::skipped, RowFault::none};
     case LineStart::other_header:
-        return {LineUse::refused, shape.header_fault};
+        return {LineUse::refused, RowFault::other_object, shape.object_type};
     default:
         break;
     }

@@ -74,7 +74,7 @@ void run_located_number_pass(TextFile& file, const FilteredLineOrigins& origins,
 {
     const auto refused = [&] {
         return at_source_line(IoError(io_code::invalid_input), origins.refused_line(), source.text(),
-                              origins.refused_fault());
+                              origins.refused_fault(), origins.refused_object_type());
     };
     std::size_t rows = 0;
     try {

@@ -3,16 +3,16 @@
 
 #include <array>
 #include <cstddef>
-#include <deque>
-#include <limits>
-#include <mutex>
-#include <string>
-#include <type_traits>
 
 namespace kelmora {
 namespace {
 
-constexpr std::array<RowFaultText, 17> fault_texts{{
+struct FixedText {
+    std::string_view english;
+    std::string_view russian;
+};
+
+constexpr std::array<FixedText, 16> fixed_texts{{
     {"", ""},
     {"fewer than three numbers", "меньше трёх чисел."},
     {"more than three numbers", "больше трёх чисел."},
@@ -34,66 +34,37 @@ constexpr std::array<RowFaultText, 17> fault_texts{{
      "после знака Ctrl+Z (код 26), которым кончается текст, есть ещё текст: он был бы потерян."},
     {"a vertex line cut at its start: copy whole lines", "строка вершины обрезана в начале. Выделяйте строки целиком."},
     {"a labelled line that is not a vertex line", "строка с метками X=, Y=, Z=, но не вершина."},
-    {"an object that is not a polyline", "объект, а не полилиния."},
 }};
 
-// The faults that name a type take the values after the fixed ones, in the
-// order the types were first met; their texts live as long as the program.
-struct NamedType {
-    std::string type;
-    std::string english;
-    std::string russian;
-};
+static_assert(fixed_texts.size() == static_cast<std::size_t>(RowFault::other_object));
 
-class NamedTypes {
-public:
-    RowFault fault_of(std::string_view type)
-    {
-        const std::lock_guard lock(mutex_);
-        for (std::size_t i = 0; i < types_.size(); ++i) {
-            if (types_[i].type == type)
-                return static_cast<RowFault>(fault_texts.size() + i);
-        }
-        if (fault_texts.size() + types_.size() > std::numeric_limits<std::underlying_type_t<RowFault>>::max())
-            return RowFault::other_object;
-        const bool vowel = type.find_first_of("AEIOU") == 0;
-        types_.push_back({std::string(type), std::string(vowel ? "an " : "a ").append(type).append(", not a polyline"),
-                          std::string(type).append(", а не полилиния.")});
-        return static_cast<RowFault>(fault_texts.size() + types_.size() - 1);
-    }
-
-    RowFaultText text_of(std::size_t index)
-    {
-        const std::lock_guard lock(mutex_);
-        if (index >= types_.size())
-            return {};
-        return {types_[index].english, types_[index].russian};
-    }
-
-private:
-    std::mutex mutex_;
-    std::deque<NamedType> types_;
-};
-
-NamedTypes& named_types()
+// "an" where the type's first letter is heard as a vowel: A, E, I, O, U, and
+// M, N, L, R, S, F, H, X spelt out as letters, which they are before a
+// consonant ("an MTEXT", "an XLINE", but "a LINE"). Y after a consonant is a
+// vowel's sound.
+std::string_view article_of(std::string_view type)
 {
-    static NamedTypes types;
-    return types;
+    constexpr std::string_view vowels = "AEIOU";
+    constexpr std::string_view letters_named_from_a_vowel = "MNLRSFHX";
+    if (type.empty())
+        return "a";
+    if (vowels.find(type[0]) != std::string_view::npos)
+        return "an";
+    const bool consonant_next = type.size() > 1 && type[1] >= 'A' && type[1] <= 'Z' &&
+                                vowels.find(type[1]) == std::string_view::npos && type[1] != 'Y';
+    return consonant_next && letters_named_from_a_vowel.find(type[0]) != std::string_view::npos ? "an" : "a";
 }
 
 }  // namespace
 
-RowFault other_object_fault(std::string_view type)
+RowFaultText text_of(RowFault fault, std::string_view object_type)
 {
-    return named_types().fault_of(type);
-}
-
-RowFaultText text_of(RowFault fault)
-{
-    const auto index = static_cast<std::size_t>(fault);
-    if (index < fault_texts.size())
-        return fault_texts[index];
-    return named_types().text_of(index - fault_texts.size());
+    if (fault == RowFault::other_object) {
+        return {std::string(article_of(object_type)).append(" ").append(object_type).append(", not a polyline"),
+                std::string(object_type).append(", а не полилиния.")};
+    }
+    const FixedText& text = fixed_texts[static_cast<std::size_t>(fault)];
+    return {std::string(text.english), std::string(text.russian)};
 }
 
 }  // namespace kelmora

@@ -5,6 +5,7 @@
 // the window's error box shows under it.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace kelmora {
@@ -26,18 +27,16 @@ enum class RowFault : std::uint8_t {
     text_after_end_of_file,
     cut_vertex_line,
     labelled_line,
-    other_object,  // its type unknown, or too many types already named
+    other_object,  // an object's header that is no polyline's; the error carries its type
 };
-
-// An object's header that is no polyline's: "a TEXT, not a polyline". The
-// same type gives the same fault, which names it.
-RowFault other_object_fault(std::string_view type);
 
 struct RowFaultText {
-    std::string_view english;  // "Invalid input: <english>"
-    std::string_view russian;  // "Строка N: <russian>"
+    std::string english;  // "Invalid input: <english>"
+    std::string russian;  // "Строка N: <russian>"
 };
 
-RowFaultText text_of(RowFault fault);
+// The reason of the fault; other_object's names the object's type: "a TEXT,
+// not a polyline", "TEXT, а не полилиния.".
+RowFaultText text_of(RowFault fault, std::string_view object_type = {});
 
 }  // namespace kelmora

@@ -83,16 +83,19 @@ void FilteredLineOrigins::clear()
     refused_offset_ = UINT64_MAX;
     refused_line_ = 0;
     refused_fault_ = RowFault::none;
+    refused_object_type_.clear();
     text_after_end_ = {};
 }
 
-void FilteredLineOrigins::refuse(std::uint64_t offset, std::size_t source_line, RowFault fault)
+void FilteredLineOrigins::refuse(std::uint64_t offset, std::size_t source_line, RowFault fault,
+                                 std::string_view object_type)
 {
     if (has_refused_line())
         return;
     refused_offset_ = offset;
     refused_line_ = source_line;
     refused_fault_ = fault;
+    refused_object_type_ = object_type;
 }
 
 void FilteredLineOrigins::add(std::uint64_t offset, std::size_t source_line, bool glued)
@@ -118,13 +121,14 @@ std::size_t FilteredLineOrigins::source_line_at_end() const
     return std::max<std::size_t>(source_line_count_, 1);
 }
 
-IoError at_source_line(const IoError& error, std::size_t line, std::string_view source, RowFault fault)
+IoError at_source_line(const IoError& error, std::size_t line, std::string_view source, RowFault fault,
+                       std::string_view object_type)
 {
     const std::string_view text = source_line(source, line);
     if (fault == RowFault::none)
         fault = row_fault_of_line(text);
     ShownLine shown = shown_line(text);
-    return error.at_source_line(line, std::move(shown.text), fault, shown.column);
+    return error.at_source_line(line, std::move(shown.text), fault, shown.column, std::string(object_type));
 }
 
 }  // namespace kelmora

@@ -72,11 +72,12 @@ public:
     // The first source line that the filter refused; the filtered lines from
     // `offset` on came after it. The first number pass stops there once its
     // next row would start at or after `offset`, or at its end.
-    void refuse(std::uint64_t offset, std::size_t source_line, RowFault fault);
+    void refuse(std::uint64_t offset, std::size_t source_line, RowFault fault, std::string_view object_type = {});
     bool has_refused_line() const { return refused_line_ != 0; }
     bool reaches_refused_line(std::uint64_t offset) const { return offset >= refused_offset_; }
     std::size_t refused_line() const { return refused_line_; }
     RowFault refused_fault() const { return refused_fault_; }
+    const std::string& refused_object_type() const { return refused_object_type_; }
 
     // The first number pass stops at its end when text follows the byte 26
     // that ended the source: that text would be lost.
@@ -91,12 +92,14 @@ private:
     std::uint64_t refused_offset_ = UINT64_MAX;
     std::size_t refused_line_ = 0;
     RowFault refused_fault_ = RowFault::none;
+    std::string refused_object_type_;
     TextAfterEndOfFile text_after_end_;
 };
 
 // The error, naming source line `line` of `source` with the start of its text
-// and `fault`, or without one the fault that the line's numbers show.
+// and `fault` with its object's type, or without one the fault that the
+// line's numbers show.
 IoError at_source_line(const IoError& error, std::size_t line, std::string_view source,
-                       RowFault fault = RowFault::none);
+                       RowFault fault = RowFault::none, std::string_view object_type = {});
 
 }  // namespace kelmora

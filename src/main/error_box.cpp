@@ -16,9 +16,9 @@ QString errorBoxText(const QString& message, const QString& detail)
     return text + QLatin1String("Press OK to ignore and risk data corruption.\nPress Cancel to kill the program.");
 }
 
-QString rowFaultDetail(std::size_t sourceLine, kelmora::RowFault fault)
+QString rowFaultDetail(std::size_t sourceLine, kelmora::RowFault fault, std::string_view objectType)
 {
-    const std::string_view reason = kelmora::text_of(fault).russian;
+    const std::string reason = kelmora::text_of(fault, objectType).russian;
     const QString text = QString::fromUtf8(reason.data(), static_cast<qsizetype>(reason.size()));
     if (text.isEmpty())
         return {};

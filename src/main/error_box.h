@@ -11,6 +11,7 @@ class QMessageBox;
 class QWidget;
 
 #include <cstddef>
+#include <string_view>
 
 // The lines of the box: the message with a full stop unless it already ends
 // with one (an empty message stays empty), an empty line, then the detail and
@@ -18,9 +19,10 @@ class QWidget;
 QString errorBoxText(const QString& message, const QString& detail = {});
 
 // The detail of a conversion that stopped at a source line: the line's number
-// from 1 and why, in Russian ("Строка 14: центр дуги, а не вершина. …"); only
-// the reason, from a capital, without a line.
-QString rowFaultDetail(std::size_t sourceLine, kelmora::RowFault fault);
+// from 1 and why, in Russian ("Строка 14: центр дуги, а не вершина. …",
+// "Строка 5: TEXT, а не полилиния."); only the reason, from a capital,
+// without a line.
+QString rowFaultDetail(std::size_t sourceLine, kelmora::RowFault fault, std::string_view objectType = {});
 
 // The program file's name without folder and extension.
 QString errorBoxTitle();

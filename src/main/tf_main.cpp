@@ -59,7 +59,7 @@ void TfMain::runClickHandler(void (TfMain::*handler)())
             (this->*handler)();
         } catch (const kelmora::IoError& failure) {
             const QString detail = failure.row_fault() != kelmora::RowFault::none
-                                       ? rowFaultDetail(failure.source_line(), failure.row_fault())
+                                       ? rowFaultDetail(failure.source_line(), failure.row_fault(), failure.object_type())
                                        : QString::fromStdString(failure.detail());
             error = ReportedError{QString::fromUtf8(failure.what()), detail, failure.source_line()};
         } catch (const kelmora::PaneFileError& failure) {

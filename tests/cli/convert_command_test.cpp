@@ -139,6 +139,8 @@ TEST_F(ConvertCommand, StreamingAndPassesGiveTheSameListsAndErrors)
         {"a second object", testing::vertex_line("1", "2") + "\r\nLWPOLYLINE  Layer: \"0\"\r\n",
          "kelmora-convert: Invalid input: a second object: LIST one polyline at a time\n"
          "line 2: LWPOLYLINE  Layer: \"0\"\n"},
+        {"another object", testing::vertex_line("1", "2") + "\r\n  MTEXT  Layer: \"0\"\r\n",
+         "kelmora-convert: Invalid input: an MTEXT, not a polyline\nline 2, column 3: MTEXT  Layer: \"0\"\n"},
     };
     for (const auto& c : cases) {
         write_bytes(folder.file("source.txt"), c.source);

@@ -20,6 +20,7 @@ struct EngineOutcome {
     std::size_t line = 0;
     std::string line_text;
     RowFault fault = RowFault::none;
+    std::string object_type;
     std::size_t column = 1;
 
     friend bool operator==(const EngineOutcome&, const EngineOutcome&) = default;
@@ -29,7 +30,7 @@ struct EngineOutcome {
             return out << "list \"" << outcome.list << "\"";
         return out << "error \"" << outcome.error << "\" at line " << outcome.line << ", column " << outcome.column
                    << " \"" << outcome.line_text
-                   << "\": " << text_of(outcome.fault).english;
+                   << "\": " << text_of(outcome.fault, outcome.object_type).english;
     }
 };
 
@@ -57,6 +58,7 @@ EngineOutcome outcome_of(Convert&& convert)
         outcome.line = error.source_line();
         outcome.line_text = error.source_line_text();
         outcome.fault = error.row_fault();
+        outcome.object_type = error.object_type();
         outcome.column = error.source_column();
     } catch (const PaneFileError& error) {
         outcome.error = error.what();

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelmora {
@@ -275,6 +276,7 @@ TEST(ListOutput, PointsThatAreNoVertexAndSecondObjectsAreRefusedAtTheirLine)
         std::string text;
         std::size_t line;
         RowFault fault;
+        std::string_view object_type = {};
     } cases[] = {
         {"an arc in the middle", header + vertex + vertex + arc + vertex, header_lines + 4, RowFault::arc_centre},
         {"an arc in English", english_echo().lines(english_lwpolyline(true, 4, 1)).text() + english_arc + vertex, 17,
@@ -284,10 +286,10 @@ TEST(ListOutput, PointsThatAreNoVertexAndSecondObjectsAreRefusedAtTheirLine)
         {"a second LWPOLYLINE after the vertices", header + vertex + vertex + header + vertex, header_lines + 7,
          RowFault::second_object},
         {"a LINE after the vertices", header + vertex + "                  LINE      Слой: \"0\"\r\n", header_lines + 2,
-         other_object_fault("LINE")},
+         RowFault::other_object, "LINE"},
         {"a LINE alone", "   LINE  Layer: \"0\"\r\n  from point, X=   1.0000  Y=   2.0000  Z=   0.0000\r\n"
                          "    to point, X=   3.0000  Y=   4.0000  Z=   0.0000\r\n",
-         1, other_object_fault("LINE")},
+         1, RowFault::other_object, "LINE"},
         {"a LINE's end without its header", "  from point, X=   1.0000  Y=   2.0000  Z=   0.0000\r\n", 1,
          RowFault::line_end_point},
         {"a line's end in Russian", "  от точки, X=1  Y=2  Z=0\r\n" + vertex, 1, RowFault::line_end_point},
@@ -310,6 +312,7 @@ TEST(ListOutput, PointsThatAreNoVertexAndSecondObjectsAreRefusedAtTheirLine)
             EXPECT_EQ("Invalid input", passes.error);
             EXPECT_EQ(c.line, passes.line);
             EXPECT_EQ(c.fault, passes.fault);
+            EXPECT_EQ(c.object_type, passes.object_type);
             for (const StreamingOptions& options : option_sets())
                 EXPECT_EQ(passes, testing::streaming_outcome(kind, c.text, options));
         }

@@ -48,6 +48,7 @@ struct Slip {
     std::string text;
     std::size_t line = 0;  // 0: the list of `vertices`
     RowFault fault = RowFault::none;
+    std::string object_type = {};
 };
 
 std::vector<Slip> slips()
@@ -71,11 +72,11 @@ std::vector<Slip> slips()
                              "                            Пространство: Пространство модели\r\n"
                              "                   Метка = 2b0\r\n"
                              "                   в точке  X=  10.0000  Y=  20.0000  Z=   0.0000\r\n",
-                         1, other_object_fault(type)});
+                         1, RowFault::other_object, type});
     }
     slips.push_back({"an English INSERT alone",
                      "                  INSERT  Layer: \"0\"\r\n  at point  X=  10.0000  Y=  20.0000  Z=   0.0000\r\n", 1,
-                     other_object_fault("INSERT")});
+                     RowFault::other_object, "INSERT"});
     slips.push_back({"a LINE's deltas among the vertices",
                      first_vertex_line + "\r\n    Дельта X =  10.0000, Дельта Y =  10.0000, Дельта Z =   0.0000\r\n" +
                          other_vertices,
@@ -104,7 +105,12 @@ std::vector<Slip> slips()
                      first_vertex_line + "\r\n   LWPOLYLINE" + std::string(1100, ' ') + "Слой: \"0\"\r\n" + other_vertices,
                      2, RowFault::second_object});
     slips.push_back({"1,100 blanks inside a TEXT's header",
-                     "   TEXT" + std::string(1100, ' ') + "Слой: \"0\"\r\n" + vertices, 1, other_object_fault("TEXT")});
+                     "   TEXT" + std::string(1100, ' ') + "Слой: \"0\"\r\n" + vertices, 1, RowFault::other_object, "TEXT"});
+    slips.push_back({"a header of a 240-letter type", std::string(240, 'B') + "  Layer: \"0\"\r\n" + vertices, 1,
+                     RowFault::other_object, std::string(240, 'B')});
+    // A type is only looked for as far as any of AutoCAD's words at a line's start.
+    slips.push_back({"a header of a 100,000-letter type", std::string(100'000, 'B') + "  Layer: \"0\"\r\n" + vertices,
+                     1, RowFault::fewer_numbers});
     slips.push_back({"AutoCAD's messages and rows of dashes among the vertices",
                      "Регенерация модели.\r\n" + first_vertex_line + "\r\n*Отмена*\r\nОтменено.\r\n" +
                          "Подготовка к печати...\r\n*Прервано*\r\n" + std::string(60, '-') + "\r\n - . \r\n" +
@@ -130,6 +136,7 @@ TEST(Slips, GiveTheListOfTheWholeVertexLinesOrStopAtTheLineToFix)
                 EXPECT_EQ("Invalid input", passes.error);
                 EXPECT_EQ(slip.line, passes.line);
                 EXPECT_EQ(slip.fault, passes.fault);
+                EXPECT_EQ(slip.object_type, passes.object_type);
             }
             for (const StreamingOptions& options : testing::streaming_option_sets())
                 EXPECT_EQ(passes, testing::streaming_outcome(kind, slip.text, options));
@@ -139,9 +146,20 @@ TEST(Slips, GiveTheListOfTheWholeVertexLinesOrStopAtTheLineToFix)
 
 TEST(Slips, ReasonsNameTheFaultAndTheType)
 {
-    EXPECT_EQ("a TEXT, not a polyline", text_of(other_object_fault("TEXT")).english);
-    EXPECT_EQ("an INSERT, not a polyline", text_of(other_object_fault("INSERT")).english);
-    EXPECT_EQ("TEXT, а не полилиния.", text_of(other_object_fault("TEXT")).russian);
+    // The article as the type is read aloud: a letter spelt out before a consonant.
+    const struct {
+        const char* type;
+        const char* english;
+    } other_objects[] = {
+        {"TEXT", "a TEXT, not a polyline"},     {"MTEXT", "an MTEXT, not a polyline"},
+        {"INSERT", "an INSERT, not a polyline"}, {"POINT", "a POINT, not a polyline"},
+        {"LINE", "a LINE, not a polyline"},     {"ARC", "an ARC, not a polyline"},
+        {"CIRCLE", "a CIRCLE, not a polyline"}, {"3DFACE", "a 3DFACE, not a polyline"},
+        {"XLINE", "an XLINE, not a polyline"},  {"HATCH", "a HATCH, not a polyline"},
+    };
+    for (const auto& o : other_objects)
+        EXPECT_EQ(o.english, text_of(RowFault::other_object, o.type).english);
+    EXPECT_EQ("TEXT, а не полилиния.", text_of(RowFault::other_object, "TEXT").russian);
     EXPECT_EQ("строка вершины обрезана в начале. Выделяйте строки целиком.",
               text_of(RowFault::cut_vertex_line).russian);
     EXPECT_EQ("a vertex line cut at its start: copy whole lines", text_of(RowFault::cut_vertex_line).english);

@@ -37,22 +37,27 @@ private slots:
     {
         QTest::addColumn<qulonglong>("line");
         QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("objectType");
         QTest::addColumn<QString>("detail");
-        QTest::newRow("an arc's centre") << 14ULL << int(kelmora::RowFault::arc_centre)
+        QTest::newRow("an arc's centre") << 14ULL << int(kelmora::RowFault::arc_centre) << QString()
                                          << "Строка 14: центр дуги, а не вершина. Дуги в списки не входят.";
-        QTest::newRow("a second object") << 31ULL << int(kelmora::RowFault::second_object)
+        QTest::newRow("a second object") << 31ULL << int(kelmora::RowFault::second_object) << QString()
                                          << "Строка 31: вторая полилиния. Копируйте вывод одной полилинии.";
+        QTest::newRow("another object, by its type") << 5ULL << int(kelmora::RowFault::other_object) << "MTEXT"
+                                                     << "Строка 5: MTEXT, а не полилиния.";
         QTest::newRow("no line: the reason alone, from a capital")
-            << 0ULL << int(kelmora::RowFault::no_vertex) << "В тексте нет ни одной вершины.";
-        QTest::newRow("no fault: no detail") << 3ULL << int(kelmora::RowFault::none) << "";
+            << 0ULL << int(kelmora::RowFault::no_vertex) << QString() << "В тексте нет ни одной вершины.";
+        QTest::newRow("no fault: no detail") << 3ULL << int(kelmora::RowFault::none) << QString() << "";
     }
 
     void rowFaultGoesBetweenTheMessageAndTheChoice()
     {
         QFETCH(qulonglong, line);
         QFETCH(int, fault);
+        QFETCH(QString, objectType);
         QFETCH(QString, detail);
-        const QString shown = rowFaultDetail(line, static_cast<kelmora::RowFault>(fault));
+        const QString shown =
+            rowFaultDetail(line, static_cast<kelmora::RowFault>(fault), objectType.toStdString());
         QCOMPARE(shown, detail);
         const QString choice = QStringLiteral("Press OK to ignore and risk data corruption.\nPress Cancel to kill the program.");
         QCOMPARE(errorBoxText(QStringLiteral("Invalid input"), shown),

@@ -255,6 +255,7 @@ private slots:
              "центр дуги, а не вершина. Дуги в списки не входят."},
             {"a second polyline", "                  LWPOLYLINE  Слой: \"0\"",
              "вторая полилиния. Копируйте вывод одной полилинии."},
+            {"a TEXT", "                  TEXT  Слой: \"0\"", "TEXT, а не полилиния."},
         };
         for (const auto& [button, name] : {std::pair{3, "MapCad"}, {5, "numbered text"}, {7, "spreadsheet"},
                                            {9, "clipboard export"}})

@@ -20,6 +20,7 @@ public:
         job_.lines = job_.rows = job_.last_filtered_line = job_.error_line = 0;
         job_.ends_without_numbers = false;
         job_.error_fault = RowFault::none;
+        job_.error_object_type.clear();
         job_.header_if_vertex_before = {};
         job_.direction_if_header_before = {};
         job_.digit_if_after_heading = {};
@@ -87,7 +88,7 @@ private:
         note_line(shape, verdict.use, before);
         job_.decides_extrusion = job_.decides_extrusion || decides_extrusion(shape);
         if (verdict.use == LineUse::refused)
-            stop_at(text, verdict.fault);
+            stop_at(text, verdict.fault, verdict.object_type);
         return verdict.use;
     }
 
@@ -99,11 +100,12 @@ private:
         }
     }
 
-    void stop_at(std::string_view text, RowFault fault)
+    void stop_at(std::string_view text, RowFault fault, std::string_view object_type = {})
     {
         job_.error_line = job_.lines;
         job_.error_shown = shown(text);
         job_.error_fault = fault;
+        job_.error_object_type = object_type;
     }
 
     // False when the line stops the conversion.

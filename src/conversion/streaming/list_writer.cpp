@@ -41,7 +41,7 @@ void ListWriter::take(Job& job)
     if (job.error_line != 0) {
         throw IoError(io_code::invalid_input)
             .at_source_line(lines_ + job.error_line, std::move(job.error_shown.text), job.error_fault,
-                            job.error_shown.column);
+                            job.error_shown.column, std::move(job.error_object_type));
     }
     lines_before_.header_or_vertex = lines_before_.header_or_vertex || job.lines_before_next.header_or_vertex;
     lines_before_.vertex = lines_before_.vertex || job.lines_before_next.vertex;

@@ -50,6 +50,7 @@ struct Job {
     std::uint64_t error_line = 0;
     ShownLine error_shown;
     RowFault error_fault = RowFault::none;
+    std::string error_object_type;
     RefusalIfBefore header_if_vertex_before;
     RefusalIfBefore direction_if_header_before;
     RefusalIfBefore digit_if_after_heading;
