@@ -4,6 +4,7 @@
 
 #include "both_engines.h"
 #include "encoded_texts.h"
+#include "sample_source.h"
 #include "text_decoder.h"
 
 #include <gtest/gtest.h>
@@ -139,17 +140,17 @@ TEST(TextDecoding, UndecodableTextIsRefusedAtItsLine)
          "a UTF-16 text of an odd number of bytes: its last byte is no character"},
         {"a lone high surrogate", little_endian_mark + le(vertex + "\r\n1 2") + std::string("\x00\xD8", 2) + le(" 3"), 2,
          std::string("1 2\x00\xD8", 5), 1, "a UTF-16 surrogate without its pair: no character"},
-        {"a lone low surrogate in UTF-16 BE", big_endian_mark + be(vertex + "\n\n") + "\xDC\x00", 3,
+        {"a lone low surrogate in UTF-16 BE", big_endian_mark + be(vertex + "\n\n") + std::string("\xDC\x00", 2), 3,
          std::string("\xDC\x00", 2), 1, "a UTF-16 surrogate without its pair: no character"},
-        {"a high surrogate at the end", big_endian_mark + be(vertex + "\r") + "\xD8\x00", 2, std::string("\xD8\x00", 2),
+        {"a high surrogate at the end", big_endian_mark + be(vertex + "\r") + std::string("\xD8\x00", 2), 2, std::string("\xD8\x00", 2),
          1, "a UTF-16 surrogate without its pair: no character"},
-        {"after a CR alone, before the vertex the LF would end", little_endian_mark + le(vertex + "\r") + "\x00\xDC", 2,
+        {"after a CR alone, before the vertex the LF would end", little_endian_mark + le(vertex + "\r") + std::string("\x00\xDC", 2), 2,
          std::string("\x00\xDC", 2), 1, "a UTF-16 surrogate without its pair: no character"},
         {"the byte 0x98 in Windows-1251", windows_1251(vertex + "\r\nСлой ") + "\x98", 2, "Слой \x98", 1,
          "the byte 0x98, which is no character in Windows-1251"},
-        {"before an arc's centre", little_endian_mark + le(vertex + "\r\n") + "\x00\xD8" + le("\r\n" + arc + "\r\n"), 2,
+        {"before an arc's centre", little_endian_mark + le(vertex + "\r\n") + std::string("\x00\xD8", 2) + le("\r\n" + arc + "\r\n"), 2,
          std::string("\x00\xD8", 2), 1, "a UTF-16 surrogate without its pair: no character"},
-        {"instead of a text without any vertex", little_endian_mark + le("Команда:\r\n") + "\x00\xD8", 2,
+        {"instead of a text without any vertex", little_endian_mark + le("Команда:\r\n") + std::string("\x00\xD8", 2), 2,
          std::string("\x00\xD8", 2), 1, "a UTF-16 surrogate without its pair: no character"},
     };
     for (const auto& c : cases) {
@@ -178,13 +179,13 @@ TEST(TextDecoding, AnErrorBeforeTheUndecodableLineComesFirst)
         std::size_t line;
         RowFault fault;
     } cases[] = {
-        {"an arc's centre", little_endian_mark + le(vertex + "\r\n  центр  X=1.5  Y=2  Z=0\r\n") + "\x00\xD8", 2,
+        {"an arc's centre", little_endian_mark + le(vertex + "\r\n  центр  X=1.5  Y=2  Z=0\r\n") + std::string("\x00\xD8", 2), 2,
          RowFault::arc_centre},
-        {"a short row after a CR alone", little_endian_mark + le(vertex + "\r1 2\r") + "\x00\xD8", 2,
+        {"a short row after a CR alone", little_endian_mark + le(vertex + "\r1 2\r") + std::string("\x00\xD8", 2), 2,
          RowFault::fewer_numbers},
-        {"text after a UTF-16 Ctrl+Z, undecodable too", little_endian_mark + le(vertex + "\r\n\x1A ") + "\x00\xD8", 2,
+        {"text after a UTF-16 Ctrl+Z, undecodable too", little_endian_mark + le(vertex + "\r\n\x1A ") + std::string("\x00\xD8", 2), 2,
          RowFault::text_after_end_of_file},
-        {"text after a Windows-1251 Ctrl+Z", windows_1251(vertex + "\r\nСлой\x1A") + "\x98", 2,
+        {"text after a Windows-1251 Ctrl+Z", windows_1251(vertex + "\r\n\x1A Слой") + "\x98", 2,
          RowFault::text_after_end_of_file},
     };
     for (const auto& c : cases) {
@@ -199,7 +200,7 @@ TEST(TextDecoding, AnErrorBeforeTheUndecodableLineComesFirst)
 
 TEST(TextDecoding, AUtf16CtrlZEndsTheText)
 {
-    const std::string bytes = little_endian_mark + le(testing::vertex_line("1", "2") + "\r\n\x1A\r\n  ") + "\x00\xD8";
+    const std::string bytes = little_endian_mark + le(testing::vertex_line("1", "2") + "\r\n\x1A\r\n  ") + std::string("\x00\xD8", 2);
     EXPECT_EQ(testing::vertex_line("1", "2") + "\r\n\x1A\r\n  \xEF\xBF\xBD", decode_text(bytes).text);
     expect_decoded_engines(little_endian_mark + le(testing::vertex_line("1", "2") + "\r\n\x1A\r\n  "),
                            [&](ListKind, const EngineOutcome& passes) { EXPECT_EQ("", passes.error) << passes; });

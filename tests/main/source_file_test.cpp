@@ -9,6 +9,7 @@
 #include "temp_folder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -34,11 +35,16 @@ QString qt(const std::string& path)
     return QString::fromStdString(path);
 }
 
+// As a file manager drops: the drag enters the window, then drops on it.
 void drop(QWidget& window, const QList<QUrl>& urls)
 {
     QMimeData data;
     data.setUrls(urls);
-    QDropEvent event(QPointF(500, 150), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    const QPoint at(500, 150);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&window, &event);
 }
 
@@ -61,6 +67,9 @@ private slots:
     void init()
     {
         probe = std::make_unique<MainWindowProbe>();
+        // Ctrl+O is the window's key: it works while the window is active.
+        QApplication::setActiveWindow(&probe->window());
+        QVERIFY(QTest::qWaitForWindowActive(&probe->window()));
         // A MapCad list that can be saved: opening a file makes it unsaveable,
         // refusing one leaves it as it is.
         probe->click(3);
