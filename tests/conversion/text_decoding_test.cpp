@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelmora {
 namespace {
@@ -41,12 +43,23 @@ const std::string whole_list_output = "Команда: _list\r\n"
                                       "Нажмите ENTER для продолжения:\r\n"
                                       "          в точке  X=2253399.8738  Y=581083.8814  Z=   0.0000\r\n";
 
-// Both engines, every list, every option set: the outcome of the bytes as
-// kelmora-convert decodes them.
-template <typename Check>
-void expect_decoded_engines(std::string_view bytes, Check&& check)
+std::string with_lf_line_ends(std::string text)
 {
-    for (const ListKind kind : testing::all_lists()) {
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
+        text.erase(at, 1);
+    return text;
+}
+
+// Decoding comes before the lists part: a list without a count line and one
+// with it stand for all where the list does not matter.
+const std::vector<ListKind> two_lists{ListKind::mapcad, ListKind::numbered_text};
+
+// Both engines, every option set: the outcome of the bytes as kelmora-convert
+// decodes them.
+template <typename Check>
+void expect_decoded_engines(std::string_view bytes, const std::vector<ListKind>& kinds, Check&& check)
+{
+    for (const ListKind kind : kinds) {
         SCOPED_TRACE(testing::name_of(kind));
         ScratchFolder folder;
         const EngineOutcome passes = testing::decoded_pass_outcome(kind, bytes, folder);
@@ -69,16 +82,18 @@ TEST(TextDecoding, EveryEncodingGivesTheListsOfTheUtf8Text)
         {"UTF-16 LE with a byte order mark", little_endian_mark + le(whole_list_output)},
         {"UTF-16 BE with a byte order mark", big_endian_mark + be(whole_list_output)},
         {"Windows-1251", windows_1251(whole_list_output)},
-        {"Windows-1251 with LF line ends", windows_1251("Команда: _list\n          в точке  X=2252858.7749  "
-                                                        "Y=580841.6513  Z=   0.0000\n")},
+        {"Windows-1251 with LF line ends", windows_1251(with_lf_line_ends(whole_list_output))},
     };
+    std::map<ListKind, EngineOutcome> from_utf8;
+    for (const ListKind kind : testing::all_lists()) {
+        ScratchFolder folder;
+        from_utf8[kind] = testing::pass_outcome(kind, whole_list_output, folder);
+        EXPECT_TRUE(from_utf8[kind].error.empty()) << from_utf8[kind];
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string utf8 = decode_text(c.bytes).text;
-        expect_decoded_engines(c.bytes, [&](ListKind kind, const EngineOutcome& passes) {
-            ScratchFolder folder;
-            EXPECT_EQ(testing::pass_outcome(kind, utf8, folder), passes);
-            EXPECT_TRUE(passes.error.empty()) << passes;
+        expect_decoded_engines(c.bytes, testing::all_lists(), [&](ListKind kind, const EngineOutcome& passes) {
+            EXPECT_EQ(from_utf8[kind], passes);
         });
     }
     EXPECT_EQ(whole_list_output, decode_text(windows_1251(whole_list_output)).text);
@@ -159,7 +174,7 @@ TEST(TextDecoding, UndecodableTextIsRefusedAtItsLine)
         ASSERT_TRUE(decoded.fault);
         const IoError error = decoded.fault->error();
         EXPECT_EQ(c.reason, error.detail());
-        expect_decoded_engines(c.bytes, [&](ListKind, const EngineOutcome& passes) {
+        expect_decoded_engines(c.bytes, two_lists, [&](ListKind, const EngineOutcome& passes) {
             EXPECT_EQ("Invalid input", passes.error);
             EXPECT_EQ(c.line, passes.line);
             EXPECT_EQ(c.shown, passes.line_text);
@@ -190,7 +205,7 @@ TEST(TextDecoding, AnErrorBeforeTheUndecodableLineComesFirst)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        expect_decoded_engines(c.bytes, [&](ListKind, const EngineOutcome& passes) {
+        expect_decoded_engines(c.bytes, two_lists, [&](ListKind, const EngineOutcome& passes) {
             EXPECT_EQ("Invalid input", passes.error);
             EXPECT_EQ(c.line, passes.line);
             EXPECT_EQ(c.fault, passes.fault);
@@ -202,7 +217,7 @@ TEST(TextDecoding, AUtf16CtrlZEndsTheText)
 {
     const std::string bytes = little_endian_mark + le(testing::vertex_line("1", "2") + "\r\n\x1A\r\n  ") + std::string("\x00\xD8", 2);
     EXPECT_EQ(testing::vertex_line("1", "2") + "\r\n\x1A\r\n  \xEF\xBF\xBD", decode_text(bytes).text);
-    expect_decoded_engines(little_endian_mark + le(testing::vertex_line("1", "2") + "\r\n\x1A\r\n  "),
+    expect_decoded_engines(little_endian_mark + le(testing::vertex_line("1", "2") + "\r\n\x1A\r\n  "), two_lists,
                            [&](ListKind, const EngineOutcome& passes) { EXPECT_EQ("", passes.error) << passes; });
 }
 
