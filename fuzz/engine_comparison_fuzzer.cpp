@@ -3,8 +3,9 @@
 // text. The first byte picks the list (bits 0-1: MapCad list, clipboard text,
 // numbered text, spreadsheet), the threads (bits 2-3: the calling thread, one,
 // two or three workers) and the block size and long-line limit (bits 4-7);
-// the rest is the source. Both must give the same bytes, or the same error
-// naming the same source line with the same text.
+// the rest is the source's bytes, decoded as kelmora-convert decodes them
+// (text_decoder.h). Both must give the same bytes, or the same error naming
+// the same source line with the same text.
 
 #include "engine_outcomes.h"
 #include "fuzz_support.h"
@@ -30,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     private_folder().file("");
     ScratchFolder folder(private_folder().folder());
-    const testing::EngineOutcome passes = testing::pass_outcome(kind, source, folder);
-    const testing::EngineOutcome streamed = testing::streaming_outcome(kind, source, options);
+    const testing::EngineOutcome passes = testing::decoded_pass_outcome(kind, source, folder);
+    const testing::EngineOutcome streamed = testing::decoded_streaming_outcome(kind, source, options);
     if (!(passes == streamed)) {
         std::cerr << "passes:    " << passes << "\nstreaming: " << streamed << "\n";
         fail("the streaming conversion gives what the pass conversions give");

@@ -185,3 +185,20 @@ for name in ("scientific_units", "decimal_comma", "numbered_points", "list_outpu
 for name in SLIPS:
     write("engine_comparison_fuzzer", f"mapcad_slip_{name}", "\x00" + sources[f"list_output_slip_{name}"])
     write("engine_comparison_fuzzer", f"numbered_slip_{name}_long_lines", "\x12" + sources[f"list_output_slip_{name}"])
+
+# The same output in the encodings Windows users have, and text that cannot be decoded.
+russian = sources["list_output_russian"]
+arc_centre = "\r\n  центр  X=1.5  Y=2  Z=0\r\n"
+encoded = {
+    "utf8_order_mark": b"\xef\xbb\xbf" + russian.encode("utf-8"),
+    "utf16le": b"\xff\xfe" + russian.encode("utf-16-le"),
+    "utf16be": b"\xfe\xff" + russian.encode("utf-16-be"),
+    "windows_1251": russian.encode("cp1251"),
+    "utf16_odd_length": b"\xff\xfe" + russian.encode("utf-16-le") + b"1",
+    "utf16_lone_surrogate": b"\xff\xfe" + vertices.encode("utf-16-le") + b"\x00\xd8" + arc_centre.encode("utf-16-le"),
+    "utf16_end_of_file_char": b"\xff\xfe" + (vertices + "\x1a ").encode("utf-16-le") + b"\x00\xdc",
+    "windows_1251_unassigned": (vertices + "Слой ").encode("cp1251") + b"\x98\r\n" + vertices.encode("cp1251"),
+}
+for name, data in encoded.items():
+    write("engine_comparison_fuzzer", f"mapcad_{name}", b"\x00" + data)
+    write("engine_comparison_fuzzer", f"spreadsheet_{name}_threads", b"\x17" + data)

@@ -5,7 +5,7 @@
 
 namespace kelmora::cli {
 
-InputBytes::InputBytes(const std::optional<std::string>& path) : name_(path.value_or("-"))
+InputBytes::Bytes::Bytes(const std::optional<std::string>& path) : name_(path.value_or("-"))
 {
     if (!path)
         return;
@@ -13,12 +13,20 @@ InputBytes::InputBytes(const std::optional<std::string>& path) : name_(path.valu
         throw unable_to_open(name_, error);
 }
 
-std::size_t InputBytes::read(char* buffer, std::size_t size)
+std::size_t InputBytes::Bytes::read(char* buffer, std::size_t size)
 {
     std::size_t count = 0;
     const auto error = file_.is_open() ? file_.read(buffer, size, count) : standard_input_.read(buffer, size, count);
     if (error)
         throw unable_to_open(name_, error);
+    return count;
+}
+
+InputBytes::InputBytes(const std::optional<std::string>& path) : bytes_(path) {}
+
+std::size_t InputBytes::read(char* buffer, std::size_t size)
+{
+    const std::size_t count = decoded_.read(buffer, size);
     read_any_ = read_any_ || count != 0;
     blank_lines_so_far_ = blank_lines_so_far_ && holds_only_blank_lines(std::string_view(buffer, count));
     return count;

@@ -2,6 +2,7 @@
 // kelmora-convert: the window program's conversions for files and scripts.
 
 #include "command_line.h"
+#include "decoded_conversion.h"
 #include "list_kind.h"
 #include "echoed_line.h"
 #include "input_bytes.h"
@@ -29,14 +30,13 @@ namespace {
 
 using namespace kelmora;
 
-std::string converted(std::string source_text, ListKind kind)
+std::string converted(DecodedText source, ListKind kind)
 {
-    const PaneText source(std::move(source_text));
     PaneText result;
     // No event loop ends this program first: the ending signals remove the
     // folder themselves.
     ScratchFolder scratch({}, ScratchFolder::OnEndingSignal::removed);
-    description_of(kind).convert_in_passes(source, result, scratch);
+    convert_decoded_in_passes(kind, std::move(source), result, scratch);
     std::string list = result.text();
     return list;
 }
@@ -45,8 +45,8 @@ int run_passes(const cli::Request& request, cli::SourceKind& source_kind)
 {
     platform::keep_freed_memory_for_reuse();
     ScratchFolder::remove_abandoned();
-    std::string source = request.input ? cli::read_all(*request.input) : cli::read_all(stdin, "-");
-    source_kind = cli::source_kind(source);
+    DecodedText source = decode_text(request.input ? cli::read_all(*request.input) : cli::read_all(stdin, "-"));
+    source_kind = cli::source_kind(source.text);
     const std::string list = converted(std::move(source), request.kind);
     if (request.output)
         save_file(*request.output, list);

@@ -2,8 +2,8 @@
 #include "whole_input.h"
 
 #include "c_stream_error.h"
+#include "file_bytes.h"
 #include "file_errors.h"
-#include "platform/file.h"
 
 namespace kelmora::cli {
 
@@ -24,19 +24,7 @@ std::string read_all(std::FILE* stream, const std::string& name)
 
 std::string read_all(const std::string& path)
 {
-    platform::File file;
-    if (const auto error = file.open(path, platform::FileAccess::read, platform::FileSharing::others_read))
-        throw unable_to_open(path, error);
-    std::string bytes;
-    char chunk[64 * 1024];
-    for (;;) {
-        std::size_t count = 0;
-        if (const auto error = file.read(chunk, sizeof chunk, count))
-            throw unable_to_open(path, error);
-        if (count == 0)
-            return bytes;
-        bytes.append(chunk, count);
-    }
+    return *read_file_bytes(path);
 }
 
 }  // namespace kelmora::cli

@@ -23,6 +23,7 @@
 #include "pane_text.h"
 
 #include <QAbstractScrollArea>
+#include <QList>
 #include <QString>
 #include <QTimer>
 #include <cstddef>
@@ -30,6 +31,7 @@
 #include <unordered_map>
 
 class PaneAccessible;
+class QAction;
 class QMenu;
 class QMimeData;
 class QTextLayout;
@@ -61,6 +63,8 @@ public:
     std::unique_ptr<QMimeData> selectionForOtherPrograms() const;
     void copy() const { selection_.copy(); }
     QMenu* createStandardContextMenu();
+    // An item for the end of the context menu; the action stays its owner's.
+    void addContextMenuAction(QAction* action) { contextMenuActions_.append(action); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -143,4 +147,5 @@ private:
     QPointF dragPoint_;
     mutable std::unordered_map<std::size_t, std::unique_ptr<QTextLayout>> layouts_;
     mutable std::unique_ptr<PaneOffsets> offsets_;
+    QList<QAction*> contextMenuActions_;
 };

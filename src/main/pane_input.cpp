@@ -289,6 +289,10 @@ QMenu* Pane::createStandardContextMenu()
         &Pane::selectAll);
     selectAllAction->setObjectName(QStringLiteral("select-all"));
     selectAllAction->setEnabled(!content_.empty());
+    if (!contextMenuActions_.isEmpty()) {
+        menu->addSeparator();
+        menu->addActions(contextMenuActions_);
+    }
     return menu;
 }
 

@@ -1,19 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "result_file.h"
 
+#include "platform_file_name.h"
 #include "saved_file.h"
-
-#include <QFile>
 
 void saveResultFile(const kelmora::PaneText& pane, const QString& path)
 {
-    // The platform layer takes UTF-8 names on Windows and the names' own
-    // bytes elsewhere.
-#ifdef Q_OS_WIN
-    const std::string name = path.toStdString();
-#else
-    const std::string name = QFile::encodeName(path).toStdString();
-#endif
+    const std::string name = platformFileName(path);
     // The window must never hang in a pipe that no program reads.
     kelmora::save_file(name, pane.text(), kelmora::platform::PipeWithoutReader::refuse);
 }

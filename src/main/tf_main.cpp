@@ -7,9 +7,16 @@
 #include "io_error.h"
 #include "pane.h"
 #include "result_file.h"
+#include "source_file.h"
 #include "tf_guide.h"
 
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
+#include <QUrl>
 #include <cstdlib>
 #include <exception>
 #include <new>
@@ -24,7 +31,9 @@ TfMain::TfMain(QWidget* parent) : QWidget(parent)
     connectButtons();
 
     runSaveDialog_ = runFileDialog;
+    runOpenDialog_ = runFileDialog;
     errorBox_ = [this](const QString& title, const QString& text) { return askIgnoreError(this, title, text); };
+    refusalBox_ = [this](const QString& title, const QString& text) { QMessageBox::warning(this, title, text); };
     endProgram_ = [this] {
         scratch_.remove();
         std::_Exit(EXIT_SUCCESS);
@@ -47,16 +56,22 @@ void TfMain::connectButtons()
     bind(Button7, &TfMain::Button7Click);
     bind(Button8, &TfMain::Button8Click);
     bind(Button9, &TfMain::Button9Click);
+    connect(openFileAction_, &QAction::triggered, this, [this] { runClickHandler(&TfMain::openSourceFile); });
+}
+
+void TfMain::runClickHandler(void (TfMain::*handler)())
+{
+    runHandler([this, handler] { (this->*handler)(); });
 }
 
 // Qt's event loop must never see an exception: the error ends the handler here.
-void TfMain::runClickHandler(void (TfMain::*handler)())
+void TfMain::runHandler(const std::function<void()>& handler)
 {
     std::optional<ReportedError> error;
     {
         const BusyCursor busy;
         try {
-            (this->*handler)();
+            handler();
         } catch (const kelmora::IoError& failure) {
             const QString detail = failure.row_fault() != kelmora::RowFault::none
                                        ? rowFaultDetail(failure.source_line(), failure.row_fault(), failure.object_type())
@@ -120,12 +135,71 @@ void TfMain::Button1Click()
         fGuide->showOver(*this);
 }
 
-void TfMain::Button2Click()
+// The one way text comes into the source pane: the earlier results stay in
+// sight, but cannot be saved until they are made again.
+void TfMain::takeSourceText(std::string text)
 {
-    Memo1->contentToChange().set_text(clipboardText());
+    Memo1->contentToChange().set_text(std::move(text));
     Button4->setEnabled(false);
     Button6->setEnabled(false);
     Button8->setEnabled(false);
+}
+
+void TfMain::openSourceFile()
+{
+    QString path;
+    {
+        const NormalCursorWhileAsking asking;
+        path = openDialog_->askFileName(this, runOpenDialog_);
+    }
+    if (!path.isEmpty())
+        loadSourceFile(path);
+}
+
+void TfMain::openDroppedFiles(const QList<QUrl>& urls)
+{
+    if (urls.size() != 1)
+        refuse(severalFilesRefusal());
+    else if (!urls.constFirst().isLocalFile())
+        refuse(notAFileRefusal(urls.constFirst().toDisplayString()));
+    else
+        loadSourceFile(urls.constFirst().toLocalFile());
+}
+
+void TfMain::loadSourceFile(const QString& path)
+{
+    SourceFile file = readSourceFile(path);
+    if (!file.refusal.isEmpty()) {
+        refuse(file.refusal);
+        return;
+    }
+    takeSourceText(std::move(file.text));
+}
+
+void TfMain::refuse(const QString& reason)
+{
+    const NormalCursorWhileAsking asking;
+    refusalBox_(errorBoxTitle(), reason);
+}
+
+void TfMain::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TfMain::dropEvent(QDropEvent* event)
+{
+    if (!event->mimeData()->hasUrls())
+        return;
+    event->acceptProposedAction();
+    const QList<QUrl> urls = event->mimeData()->urls();
+    runHandler([this, &urls] { openDroppedFiles(urls); });
+}
+
+void TfMain::Button2Click()
+{
+    takeSourceText(clipboardText());
 }
 
 // A conversion that stops midway leaves an unfinished list in its pane: its

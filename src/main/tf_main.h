@@ -2,18 +2,24 @@
 #pragma once
 // The main window: four panes, nine buttons, three labels and three save
 // dialogs. Each button runs its handler; an error that escapes a handler is
-// shown in the error box once the panes show what the handler left.
+// shown in the error box once the panes show what the handler left. A file
+// opened with Ctrl+O, from the source pane's context menu or dropped on the
+// window becomes the source pane's text as an import does.
 
 #include "list_kind.h"
+#include "open_dialog.h"
 #include "save_dialog.h"
 #include "scratch_folder.h"
 
 #include <QWidget>
 #include <cstddef>
 #include <functional>
+#include <string>
 
 class Pane;
+class QAction;
 class QLabel;
+class QUrl;
 class QPushButton;
 class TfGuide;
 
@@ -22,6 +28,8 @@ class TfMain : public QWidget {
 public:
     // True when the user chose OK and the program goes on.
     using ErrorBox = std::function<bool(const QString& title, const QString& text)>;
+    // Tells why a file was not opened; OK only.
+    using RefusalBox = std::function<void(const QString& title, const QString& text)>;
 
     explicit TfMain(QWidget* parent = nullptr);
     ~TfMain() override;
@@ -31,7 +39,13 @@ public:
     // Seams for tests: the modal windows and the end of the program.
     void setSaveDialogRunner(SaveDialog::Runner runner) { runSaveDialog_ = std::move(runner); }
     void setErrorBox(ErrorBox box) { errorBox_ = std::move(box); }
+    void setOpenDialogRunner(SaveDialog::Runner runner) { runOpenDialog_ = std::move(runner); }
+    void setRefusalBox(RefusalBox box) { refusalBox_ = std::move(box); }
     void setProgramEnd(std::function<void()> end) { endProgram_ = std::move(end); }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void createControls();
@@ -41,6 +55,7 @@ private:
     void connectButtons();
 
     void runClickHandler(void (TfMain::*handler)());
+    void runHandler(const std::function<void()>& handler);
     void showPanes();
     struct ReportedError {
         QString message;
@@ -50,6 +65,11 @@ private:
     void reportError(const ReportedError& error);
     void convertInPasses(kelmora::ListKind kind, Pane& resultPane);
     void saveResult(SaveDialog& dialog, const Pane& pane);
+    void takeSourceText(std::string text);
+    void openSourceFile();
+    void openDroppedFiles(const QList<QUrl>& urls);
+    void loadSourceFile(const QString& path);
+    void refuse(const QString& reason);
 
     void Button1Click();
     void Button2Click();
@@ -80,10 +100,14 @@ private:
     SaveDialog* SD3 = nullptr;  // the save dialog of the spreadsheet list (*.csv)
     SaveDialog* SD2 = nullptr;  // the save dialog of the numbered text list (*.txt)
     SaveDialog* SD1 = nullptr;  // the save dialog of the MapCad list (*.akt)
+    OpenDialog* openDialog_ = nullptr;
+    QAction* openFileAction_ = nullptr;  // Ctrl+O and the source pane's context menu
 
     TfGuide* fGuide = nullptr;
     kelmora::ScratchFolder scratch_;
     SaveDialog::Runner runSaveDialog_;
     ErrorBox errorBox_;
+    SaveDialog::Runner runOpenDialog_;
+    RefusalBox refusalBox_;
     std::function<void()> endProgram_;
 };

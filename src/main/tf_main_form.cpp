@@ -11,6 +11,7 @@
 #include "tf_main.h"
 #include "window_caption.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QStyle>
 #include <QPushButton>
@@ -78,6 +79,17 @@ void TfMain::createControls()
     SD3 = createSaveDialog(this, kelmora::ListKind::spreadsheet, "SD3");
     SD2 = createSaveDialog(this, kelmora::ListKind::numbered_text, "SD2");
     SD1 = createSaveDialog(this, kelmora::ListKind::mapcad, "SD1");
+    openDialog_ = new OpenDialog(this);
+    openDialog_->setObjectName(QStringLiteral("openDialog"));
+
+    // No button of its own: the window's keys and the source pane's menu.
+    openFileAction_ = new QAction(QStringLiteral("Открыть файл…"), this);
+    openFileAction_->setObjectName(QStringLiteral("openFile"));
+    openFileAction_->setShortcut(QKeySequence::Open);
+    openFileAction_->setShortcutContext(Qt::WindowShortcut);
+    addAction(openFileAction_);
+    Memo1->addContextMenuAction(openFileAction_);
+    setAcceptDrops(true);
 
     Button1->setText(QStringLiteral("Help"));
     Button2->setText(QStringLiteral("Импорт из буфера обмена"));

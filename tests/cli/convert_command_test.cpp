@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kelmora-convert run as a user runs it: files, pipes and exit statuses.
 
+#include "encoded_texts.h"
 #include "piped_program.h"
 #include "sample_source.h"
 #include "temp_folder.h"
@@ -202,6 +203,38 @@ TEST_F(ConvertCommand, EchoesTheFailingLineWithItsControlBytesEscaped)
             const Outcome outcome = run(std::string(engine) + "akt", c.source);
             EXPECT_EQ(1, outcome.status);
             EXPECT_EQ("kelmora-convert: Invalid input" + c.echo, outcome.err);
+        }
+    }
+}
+
+TEST_F(ConvertCommand, ReadsWindowsEncodingsAndEchoesTheirLetters)
+{
+    const std::string vertices = testing::vertex_line("10", "20") + "\r\n" + testing::vertex_line("30", "40") + "\r\n";
+    const std::string expected_list = "  \r\n  \r\n  20  10\r\n  40  30\r\n";
+    const struct {
+        const char* name;
+        std::string source;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {"UTF-16 LE from a file", "\xFF\xFE" + testing::le("Команда: _list\r\n" + vertices), expected_list, ""},
+        {"Windows-1251 with a short row", testing::windows_1251("Граница участка: X=1 Y=2\r\n" + vertices), "",
+         "kelmora-convert: Invalid input: fewer than three numbers\nline 1: Граница участка: X=1 Y=2\n"},
+        {"UTF-16 BE with a lone surrogate", "\xFE\xFF" + testing::be(vertices + "  X=") + std::string("\xDC\x00", 2),
+         "", "kelmora-convert: Invalid input: a UTF-16 surrogate without its pair: no character\n"
+             "line 3, column 3: X=\\xDC\\x00\n"},
+    };
+    for (const auto& c : cases) {
+        write_bytes(folder.file("source.txt"), c.source);
+        for (const char* engine : {"", "--passes "}) {
+            SCOPED_TRACE(std::string(c.name) + " " + engine);
+            const Outcome from_file = run(std::string(engine) + "akt '" + folder.file("source.txt") + "'");
+            EXPECT_EQ(c.err.empty() ? 0 : 1, from_file.status);
+            EXPECT_EQ(c.out, from_file.out);
+            EXPECT_EQ(c.err, from_file.err);
+            const Outcome from_input = run(std::string(engine) + "akt", c.source);
+            EXPECT_EQ(c.out, from_input.out);
+            EXPECT_EQ(c.err, from_input.err);
         }
     }
 }

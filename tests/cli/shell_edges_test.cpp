@@ -290,7 +290,8 @@ TEST_F(ShellEdges, PassesRemoveTheFoldersOfKilledRunsAndLeaveThoseInUse)
 // character with the column that it starts at.
 TEST_F(ShellEdges, EchoesArgumentsFileNamesAndLinesEscaped)
 {
-    write_bytes(folder.file("line.txt"), "    X=1 \xc2\x9b[m\xff Y=2\r\n");
+    // A UTF-8 byte order mark keeps the invalid byte as it is.
+    write_bytes(folder.file("line.txt"), "\xEF\xBB\xBF    X=1 \xc2\x9b[m\xff Y=2\r\n");
     const struct {
         const char* name;
         const char* arguments;

@@ -3,10 +3,14 @@
 // What the pass conversions and the streaming conversion make of the same
 // source text: the list's bytes, or the error with the source line it names.
 
+#include "decoded_conversion.h"
+#include "decoding_source.h"
 #include "io_error.h"
 #include "list_kind.h"
 #include "streaming_conversion.h"
 
+#include <algorithm>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -79,6 +83,52 @@ inline EngineOutcome pass_outcome(ListKind kind, std::string_view source_text, S
 inline EngineOutcome streaming_outcome(ListKind kind, std::string_view source_text, const StreamingOptions& options)
 {
     return outcome_of([&] { return convert_streaming(kind, source_text, options); });
+}
+
+// Source bytes handed out at most `piece` at a time, so that a decoded unit,
+// a surrogate pair or a CR LF may be cut anywhere.
+class PieceSource : public ByteSource {
+public:
+    PieceSource(std::string_view bytes, std::size_t piece) : bytes_(bytes), piece_(piece) {}
+    std::size_t read(char* buffer, std::size_t size) override
+    {
+        const std::size_t count = std::min({size, piece_, bytes_.size()});
+        std::memcpy(buffer, bytes_.data(), count);
+        bytes_.remove_prefix(count);
+        return count;
+    }
+
+private:
+    std::string_view bytes_;
+    std::size_t piece_;
+};
+
+class TextCollector : public ByteSink {
+public:
+    void write(std::string_view bytes) override { text.append(bytes); }
+    std::string text;
+};
+
+// The outcomes of source bytes as kelmora-convert reads them: decoded first.
+inline EngineOutcome decoded_pass_outcome(ListKind kind, std::string_view source_bytes, ScratchFolder& folder)
+{
+    return outcome_of([&] {
+        PaneText pane;
+        convert_decoded_in_passes(kind, decode_text(source_bytes), pane, folder);
+        return pane.text();
+    });
+}
+
+inline EngineOutcome decoded_streaming_outcome(ListKind kind, std::string_view source_bytes,
+                                               const StreamingOptions& options)
+{
+    return outcome_of([&] {
+        PieceSource bytes(source_bytes, options.block_size);
+        DecodingSource decoded(bytes);
+        TextCollector rows;
+        const StreamedList list = convert_streaming(kind, decoded, rows, options);
+        return list.count_line + rows.text;
+    });
 }
 
 }  // namespace kelmora::testing

@@ -2,7 +2,9 @@
 #pragma once
 // Drives a TfMain as a user would and stands in for its modal windows: the
 // save dialog answers with the next queued file name, the error box records
-// what it would show and answers OK (or Cancel when told to).
+// what it would show and answers OK (or Cancel when told to); the open dialog
+// answers with the next queued file to open, and the box that refuses a file
+// records what it would show.
 
 #include "pane.h"
 #include "sample_source.h"
@@ -39,6 +41,13 @@ struct OpenedSaveDialog {
     bool busyCursor = false;
 };
 
+struct OpenedOpenDialog {
+    QString title;
+    QStringList nameFilters;
+    QFileDialog::AcceptMode acceptMode = QFileDialog::AcceptSave;
+    QFileDialog::FileMode fileMode = QFileDialog::AnyFile;
+};
+
 class MainWindowProbe {
 public:
     MainWindowProbe() : window_(std::make_unique<TfMain>())
@@ -52,6 +61,13 @@ public:
                                      dialog.selectedFiles(), dialog.acceptMode(),
                                      !dialog.testOption(QFileDialog::DontConfirmOverwrite), busyCursorShows()});
             return fileNamesToChoose.isEmpty() ? QString() : fileNamesToChoose.takeFirst();
+        });
+        window_->setOpenDialogRunner([this](QFileDialog& dialog) {
+            openDialogs.push_back({dialog.windowTitle(), dialog.nameFilters(), dialog.acceptMode(), dialog.fileMode()});
+            return filesToOpen.isEmpty() ? QString() : filesToOpen.takeFirst();
+        });
+        window_->setRefusalBox([this](const QString& title, const QString& text) {
+            refusalBoxes.push_back({title, text, busyCursorShows()});
         });
         window_->setProgramEnd([this] { ++programEnds; });
         window_->show();
@@ -95,6 +111,9 @@ public:
     std::vector<ShownErrorBox> errorBoxes;
     std::vector<OpenedSaveDialog> openedDialogs;
     QStringList fileNamesToChoose;
+    std::vector<OpenedOpenDialog> openDialogs;
+    QStringList filesToOpen;
+    std::vector<ShownErrorBox> refusalBoxes;
     bool answerOk = true;
     int programEnds = 0;
 

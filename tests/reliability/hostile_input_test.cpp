@@ -194,7 +194,8 @@ TEST(HostileInput, InvalidUtf8InAFileIsDroppedLikeAnyWord)
     testing::TempFolder work;
     testing::TempFolder temp;
     std::string sample;
-    std::string garbled;
+    // Valid UTF-8 in the first line with a byte above 127 makes the text UTF-8.
+    std::string garbled = "Команда: _list\r\n";
     for (const auto& [x, y] : testing::sample_vertices) {
         sample += vertex_line(x, y) + "\r\n";
         garbled += "\xff\xfe \xc0\x80\xed\xa0\x80 \x80\xe2\x82 X=" + std::string(x) + " Y=" + y + " Z= 0.0000 \xf8\xc3\r\n";

@@ -18,13 +18,22 @@ constexpr std::size_t kept_line_start = max_character_bytes * shown_line_charact
 // Fills the job with the next piece; false at the end of the source.
 bool BlockReader::next(Job& job)
 {
+    if (source_failure_)
+        std::rethrow_exception(source_failure_);
     job.scanned_line = false;
     job.input.assign(carry_);
     carry_.clear();
     for (;;) {
         if (at_end_)
             return !job.input.empty();
-        read_block(job.input);
+        try {
+            read_block(job.input);
+        } catch (...) {
+            if (!keep_lines_before_failure(job.input))
+                throw;
+            source_failure_ = std::current_exception();
+            return true;
+        }
         if (at_end_)
             continue;
         if (const std::size_t split = after_last_whole_line_end(job.input); split > 0) {
@@ -46,7 +55,13 @@ void BlockReader::read_block(std::string& buffer)
 {
     const std::size_t start = buffer.size();
     buffer.resize(start + options_.block_size);
-    const std::size_t count = source_.read(buffer.data() + start, options_.block_size);
+    std::size_t count = 0;
+    try {
+        count = source_.read(buffer.data() + start, options_.block_size);
+    } catch (...) {
+        buffer.resize(start);
+        throw;
+    }
     at_end_ = count == 0;
     buffer.resize(start + count);
     const void* const stop = std::memchr(buffer.data() + start, end_of_file_char, count);
@@ -63,6 +78,18 @@ void BlockReader::read_block(std::string& buffer)
     } else if (count > 0) {
         last_byte_ = static_cast<unsigned char>(buffer.back());
     }
+}
+
+// A source that fails after whole lines: they are converted first, so that an
+// error on one of them comes first, as in the source. The line that the
+// failure cuts off is dropped, and so is all from a byte 26 on.
+bool BlockReader::keep_lines_before_failure(std::string& input)
+{
+    const std::string_view read = up_to_end_of_file(input);
+    const bool ends_with_cr = !read.empty() && may_start_two_byte_line_end(read.back());
+    const std::size_t whole_lines = ends_with_cr ? read.size() : after_last_whole_line_end(read);
+    input.resize(whole_lines);
+    return whole_lines > 0;
 }
 
 // The characters of the line that the bytes read last leave open.

@@ -5,6 +5,8 @@
 #include "stream_job.h"
 #include "streaming_io.h"
 
+#include <exception>
+
 namespace kelmora::streaming {
 
 // The byte 26 that ended the source, if one did.
@@ -26,6 +28,7 @@ public:
 
 private:
     void read_block(std::string& buffer);
+    bool keep_lines_before_failure(std::string& input);
     void look_past_end_of_file(std::string_view from_mark);
     void count_line_characters(std::string_view read);
     void scan_long_line(Job& job);
@@ -37,6 +40,7 @@ private:
     int last_byte_ = -1;  // of what was read so far; -1 before the first
     std::uint64_t line_characters_ = 0;  // read so far since the last line end
     EndOfFileMark mark_;
+    std::exception_ptr source_failure_;  // thrown once the lines before it are converted
 };
 
 }  // namespace kelmora::streaming

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "decoded_conversion.h"
+
+#include "io_error.h"
+
+namespace kelmora {
+namespace {
+
+// The errors that only the end of the text gives.
+bool found_at_end_of_text(RowFault fault)
+{
+    return fault == RowFault::no_numbers_at_end || fault == RowFault::no_vertex
+           || fault == RowFault::text_after_end_of_file;
+}
+
+}  // namespace
+
+void convert_decoded_in_passes(ListKind kind, DecodedText source, PaneText& result, ScratchFolder& folder)
+{
+    const ListDescription& list = description_of(kind);
+    if (!source.fault) {
+        list.convert_in_passes(PaneText(std::move(source.text)), result, folder);
+        return;
+    }
+    source.text.resize(static_cast<std::size_t>(source.fault->line_start));
+    try {
+        list.convert_in_passes(PaneText(std::move(source.text)), result, folder);
+    } catch (const IoError& error) {
+        if (!found_at_end_of_text(error.row_fault()))
+            throw;
+    }
+    result.clear();
+    throw source.fault->error();
+}
+
+}  // namespace kelmora
