@@ -39,13 +39,13 @@ constexpr std::array<FixedText, 16> fixed_texts{{
 static_assert(fixed_texts.size() == static_cast<std::size_t>(RowFault::other_object));
 
 // "an" where the type's first letter is heard as a vowel: A, E, I, O, U, and
-// M, N, L, R, S, F, H, X spelt out as letters, which they are before a
-// consonant ("an MTEXT", "an XLINE", but "a LINE"). Y after a consonant is a
-// vowel's sound.
+// M, N, L, R, F, H, X spelt out as letters, which they are before a
+// consonant ("an MTEXT", "an XLINE", but "a LINE"). An S starts a word as
+// "SPLINE" or "SHAPE" do. Y after a consonant is a vowel's sound.
 std::string_view article_of(std::string_view type)
 {
     constexpr std::string_view vowels = "AEIOU";
-    constexpr std::string_view letters_named_from_a_vowel = "MNLRSFHX";
+    constexpr std::string_view letters_named_from_a_vowel = "MNLRFHX";
     if (type.empty())
         return "a";
     if (vowels.find(type[0]) != std::string_view::npos)

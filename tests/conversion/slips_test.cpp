@@ -156,6 +156,7 @@ TEST(Slips, ReasonsNameTheFaultAndTheType)
         {"LINE", "a LINE, not a polyline"},     {"ARC", "an ARC, not a polyline"},
         {"CIRCLE", "a CIRCLE, not a polyline"}, {"3DFACE", "a 3DFACE, not a polyline"},
         {"XLINE", "an XLINE, not a polyline"},  {"HATCH", "a HATCH, not a polyline"},
+        {"SPLINE", "a SPLINE, not a polyline"},
     };
     for (const auto& o : other_objects)
         EXPECT_EQ(o.english, text_of(RowFault::other_object, o.type).english);
