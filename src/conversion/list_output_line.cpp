@@ -49,7 +49,7 @@ constexpr std::array<bool, 256> may_start_known_line = [] {
         table[c] = table[c + ('a' - 'A')] = true;
     for (unsigned c = '0'; c <= '9'; ++c)
         table[c] = true;
-    table['_'] = table['('] = true;
+    table['_'] = table['('] = table['['] = true;
     table[0xD0] = table[0xD1] = true;  // the first byte of a Cyrillic letter
     return table;
 }();
@@ -256,6 +256,8 @@ LineStart start_of(std::string_view text, std::string_view& object_type)
         object_type = type;
         return LineStart::other_header;
     }
+    if (text[0] == '[' && text.substr(after_blanks(text, 1)).starts_with("AutoCAD"))
+        return LineStart::log_session_header;
     if (starts_with_coordinates(text, 0))
         return LineStart::coordinates;
     if (starts_with_word(text, arc_centre_words))
@@ -445,6 +447,7 @@ void LineShapeReader::take_other(unsigned char byte)
 {
     follow_labels(false, byte);
     letter_before_ = byte >= 0x80 || is_ascii_letter(byte);
+    last_other_ = byte;
     in_leading_blanks_ = false;
     if (start_.size() >= start_limit) {
         blank_run_ = 0;
@@ -521,6 +524,8 @@ LineShape LineShapeReader::shape()
     blank_run_ = 0;
     LineShape shape;
     shape.start = start_of(start_, shape.object_type);
+    if (shape.start == LineStart::log_session_header && last_other_ != ']')
+        shape.start = LineStart::other;
     shape.first_label = first_label_;
     shape.whole_vertex_run = labels_ == Labels::whole;
     shape.has_digit = has_digit_;

@@ -32,6 +32,9 @@
 //                   to say so;
 //                   otherwise refused, as a vertex line cut at its start when
 //                   its first label is Y or Z;
+//   log session     "[", blanks, "AutoCAD", and "]" as the last character
+//                   before blanks: the header AutoCAD's log writes each
+//                   time it is opened; skipped;
 //   no digit        skipped: AutoCAD's messages, rows of dashes;
 //   anything else   read as numbers.
 // A vertex line is a labelled line read after "в точке" or "at point" (either
@@ -62,6 +65,7 @@ enum class LineStart : std::uint8_t {
     line_end_point,
     extrusion_heading,
     autocad_words,
+    log_session_header,  // "[ AutoCAD - Tue Oct 06 13:07:22 2026  ]"
 };
 
 struct LineShape {
@@ -109,6 +113,7 @@ private:
     char first_label_ = 0;
     bool has_digit_ = false;
     GlueCheck glue_;
+    unsigned char last_other_ = 0;  // the last byte that is no blank's
     std::size_t kept_run_ = 0;  // kept bytes since the last blank
     bool long_run_ = false;
 };
@@ -150,6 +155,8 @@ inline LineVerdict verdict_of(const LineShape& shape, const LinesBefore& before)
         return {LineUse::skipped, RowFault::none};
     case LineStart::other_header:
         return {LineUse::refused, RowFault::other_object, shape.object_type};
+    case LineStart::log_session_header:
+        return {LineUse::skipped, RowFault::none};
     default:
         break;
     }

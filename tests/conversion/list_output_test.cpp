@@ -226,6 +226,13 @@ std::vector<WholeOutput> whole_outputs()
                            .line("\tLWPOLYLINE\tСЛОЙ: 0")
                            .vertex("\tВ ТОЧКЕ\t\tX=1.5  Y=2.5  Z=0")
                            .vertex("  AT   POINT,X=3  Y=4  Z=0")});
+    outputs.push_back({"AutoCAD's log around the output",
+                       Listing()
+                           .line("[ AutoCAD - Tue Oct 06 13:07:22 2026  ]")
+                           .line(std::string(40, '-'))
+                           .line("Команда: LOGFILEON")
+                           .lines(russian_echo().lines(russian_lwpolyline(true, 4)))
+                           .line("Команда: LOGFILEOFF")});
     outputs.push_back({"the prompts after the last vertex",
                        russian_echo().lines(russian_lwpolyline(true, 4)).line("Команда:").line("Command: *Cancel*")});
     return outputs;
@@ -370,6 +377,11 @@ TEST(ListOutput, StartsOfLines)
         {"x=1", LineStart::other},
         {"Направление выдавливания относительно ПСК:", LineStart::extrusion_heading},
         {"Extrusion direction relative to UCS:", LineStart::extrusion_heading},
+        {"[ AutoCAD - Tue Oct 06 13:07:22 2026  ]", LineStart::log_session_header},
+        {"  [AutoCAD - Tue Oct 06 13:07:22 2026]" + no_break_space, LineStart::log_session_header},
+        {"[ AutoCAD - Tue Oct 06 13:07:22 2026 ] 1 2", LineStart::other},
+        {"[ autocad ]", LineStart::other},
+        {"[ 1 2 3 ]", LineStart::other},
         {"Команда: _list", LineStart::autocad_words},
         {"команда", LineStart::autocad_words},
         {"Командами", LineStart::other},

@@ -54,6 +54,14 @@ std::string with_lf_line_ends(std::string text)
 // with it stand for all where the list does not matter.
 const std::vector<ListKind> two_lists{ListKind::mapcad, ListKind::numbered_text};
 
+// The output as AutoCAD's log holds it between LOGFILEON and LOGFILEOFF:
+// the session header and its row of dashes first.
+std::string in_autocad_log(const std::string& output)
+{
+    return "[ AutoCAD - Tue Oct 06 13:07:22 2026  ]\r\n" + std::string(40, '-') + "\r\nКоманда: LOGFILEON\r\n" + output
+           + "Команда: LOGFILEOFF\r\n";
+}
+
 // Both engines, every option set: the outcome of the bytes as kelmora-convert
 // decodes them.
 template <typename Check>
@@ -83,6 +91,8 @@ TEST(TextDecoding, EveryEncodingGivesTheListsOfTheUtf8Text)
         {"UTF-16 BE with a byte order mark", big_endian_mark + be(whole_list_output)},
         {"Windows-1251", windows_1251(whole_list_output)},
         {"Windows-1251 with LF line ends", windows_1251(with_lf_line_ends(whole_list_output))},
+        {"AutoCAD's log in Windows-1251", windows_1251(in_autocad_log(whole_list_output))},
+        {"AutoCAD's log in UTF-8", in_autocad_log(whole_list_output)},
     };
     std::map<ListKind, EngineOutcome> from_utf8;
     for (const ListKind kind : testing::all_lists()) {
@@ -198,9 +208,9 @@ TEST(TextDecoding, AnErrorBeforeTheUndecodableLineComesFirst)
          RowFault::arc_centre},
         {"a short row after a CR alone", little_endian_mark + le(vertex + "\r1 2\r") + std::string("\x00\xD8", 2), 2,
          RowFault::fewer_numbers},
-        {"a short row after a line longer than the long-line limit",
+        {"a labelled row after a line longer than the long-line limit",
          "1 " + std::string(107, '\0') + "2 3\r\n\r\nX=4 Y=\r15\x98\x01" + std::string(2, '\0') + "3 2\n \r\n", 3,
-         RowFault::fewer_numbers},
+         RowFault::labelled_line},
         {"text after a UTF-16 Ctrl+Z, undecodable too", little_endian_mark + le(vertex + "\r\n\x1A ") + std::string("\x00\xD8", 2), 2,
          RowFault::text_after_end_of_file},
         {"text after a Windows-1251 Ctrl+Z", windows_1251(vertex + "\r\n\x1A Слой") + "\x98", 2,
