@@ -58,7 +58,8 @@ QString severalFilesRefusal()
     return QStringLiteral("Перетащите один файл: окно открывает файлы по одному.");
 }
 
-QString notAFileRefusal(const QString& name)
+QString notAFileRefusal(const QString& address)
 {
-    return QStringLiteral("%1 — не файл на этом компьютере.").arg(shownName(name));
+    // An address, not a path: its slashes stay as they are on every system.
+    return QStringLiteral("«%1» — не файл на этом компьютере.").arg(address);
 }

@@ -23,4 +23,4 @@ SourceFile readSourceFile(const QString& path);
 
 // The refusals of drops that are not one file.
 QString severalFilesRefusal();
-QString notAFileRefusal(const QString& name);
+QString notAFileRefusal(const QString& address);

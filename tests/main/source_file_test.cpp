@@ -5,6 +5,7 @@
 
 #include "encoded_texts.h"
 #include "main_window_probe.h"
+#include "platform/system_error.h"
 #include "source_file.h"
 #include "temp_folder.h"
 
@@ -15,6 +16,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -156,7 +158,10 @@ private slots:
                                          .arg(shown(folder.path().string()));
         QTest::newRow("a file that cannot be read")
             << QList<QUrl>{url(missing)}
-            << QStringLiteral("Не удалось прочитать файл «%1».\n\nNo such file or directory").arg(shown(missing));
+            << QStringLiteral("Не удалось прочитать файл «%1».\n\n%2")
+                   .arg(shown(missing),
+                        QString::fromStdString(kelmora::platform::system_error_text(
+                            std::make_error_code(std::errc::no_such_file_or_directory))));
         QTest::newRow("two files") << QList<QUrl>{url(odd), url(missing)}
                                    << QStringLiteral("Перетащите один файл: окно открывает файлы по одному.");
         QTest::newRow("a page on the web") << QList<QUrl>{QUrl(QStringLiteral("https://example.org/list.txt"))}
