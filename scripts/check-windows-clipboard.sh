@@ -71,7 +71,9 @@ window=$(find_window)
 sleep 2
 
 source_text=$'          в точке  X=2252858.7749  Y=580841.6513  Z=   0.0000\r\n          в точке  X=2252860.1000  Y=580850.2000  Z=   0.0000\r\n'
-expected=$'  580841.651  2252858.775\r\n  580850.2  2252860.1\r\n'
+# The list ends its lines with CR LF on the Windows clipboard; wine hands text
+# on to X programs with X's LF.
+expected=$'  580841.651  2252858.775\n  580850.2  2252860.1\n'
 printf '%s' "$source_text" | xclip -selection clipboard -in
 # The clipboard's owner is xclip until wine takes it over; let wine see it.
 sleep 1
