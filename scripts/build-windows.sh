@@ -207,6 +207,7 @@ pack() {
   scripts/check-windows-install.sh "$build_dir/$package.msi" "$staging" "$version" "$product_version"
   install_missing xvfb openbox xclip xdotool x11-utils imagemagick unzip
   scripts/check-windows-clipboard.sh "$build_dir/$package.zip"
+  release_files=("$build_dir/$package.zip" "$build_dir/$package.msi" "$build_dir/kelmora-$version-src.tar.gz")
 }
 
 build_dir=${KELMORA_WINDOWS_BUILD_DIR:-$source_dir/build/windows-gui}
@@ -229,4 +230,5 @@ run_tests
 [[ $mode == tests ]] && exit 0
 step="packing the zip, the installer and the source archive, and trying the installer under wine"
 pack
-echo "Release made: $build_dir/kelmora-*-win64.zip, .msi and kelmora-*-src.tar.gz"
+echo "Release made:"
+printf '  %s\n' "${release_files[@]}"
