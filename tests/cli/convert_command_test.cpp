@@ -218,8 +218,8 @@ TEST_F(ConvertCommand, ReadsWindowsEncodingsAndEchoesTheirLetters)
         std::string err;
     } cases[] = {
         {"UTF-16 LE from a file", "\xFF\xFE" + testing::le("Команда: _list\r\n" + vertices), expected_list, ""},
-        {"Windows-1251 with a short row", testing::windows_1251("Граница участка: X=1 Y=2\r\n" + vertices), "",
-         "kelmora-convert: Invalid input: fewer than three numbers\nline 1: Граница участка: X=1 Y=2\n"},
+        {"Windows-1251 with a short row", testing::windows_1251("Граница участка: 1 2\r\n" + vertices), "",
+         "kelmora-convert: Invalid input: fewer than three numbers\nline 1: Граница участка: 1 2\n"},
         {"UTF-16 BE with a lone surrogate", "\xFE\xFF" + testing::be(vertices + "  X=") + std::string("\xDC\x00", 2),
          "", "kelmora-convert: Invalid input: a UTF-16 surrogate without its pair: no character\n"
              "line 3, column 3: X=\\xDC\\x00\n"},
