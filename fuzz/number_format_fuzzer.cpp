@@ -33,6 +33,9 @@ using namespace kelmora::fuzzing;
 namespace {
 
 // The largest double whose general format does not round beyond the largest double.
+// The double nearest 1.797693134862315e308 lies just below that halfway
+// point, so its own 15 digits still round down: only the doubles above it
+// write a number that reads as an infinity.
 constexpr double largest_readable = 1.797693134862315e308;
 
 bool is_digit(char c)
@@ -55,7 +58,7 @@ void check_general(double value)
     const auto read = parse_number_token(text);
     check(read.has_value(), "the general format writes a valid number token");
     check(text.find('+') == std::string::npos, "the general format writes no plus sign");
-    if (std::fabs(value) >= largest_readable) {
+    if (std::fabs(value) > largest_readable) {
         // 15 digits of the largest doubles round up beyond the largest double,
         // so "1.79769313486232E308" reads as an infinity.
         check(std::isinf(*read) && text.starts_with(value < 0 ? "-1.79769313486232E308" : "1.79769313486232E308"),
@@ -178,7 +181,7 @@ void check_fixed(double value, int width, int decimals)
         check(body[0] == '-' || first >= 1, "a positive exponent form starts with a space");
         check(first <= 1 || text.size() == static_cast<std::size_t>(width), "spaces only pad the field");
         check(std::fabs(value) >= 9.999999999999995e35, "only magnitudes from 10^36 take the exponent form");
-        check(std::fabs(value) >= largest_readable ? std::isinf(*read)
+        check(std::fabs(value) > largest_readable ? std::isinf(*read)
                                                    : std::fabs(*read - value) <= std::fabs(value) * 6e-15,
               "the exponent form keeps 15 significant digits");
         return;
