@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "command_line.h"
 
+#include "platform/folders.h"
+
 #include <algorithm>
 
 namespace kelmora::cli {
@@ -20,6 +22,9 @@ std::string usage_text()
             "OUTPUT, or to standard output when it is missing or \"-\". An OUTPUT of\n"
             "/dev/stdout, /dev/stderr or /dev/fd/N is written through that descriptor, at\n"
             "its offset, appending when it appends.\n"
+            "An OUTPUT that ends with / or names a folder gets one list for each polyline\n"
+            "of INPUT, named after its handle (2a3.akt) or its place (1.akt); other objects\n"
+            "are passed over. The lists appear only once all are made; on an error, none.\n"
             "On an error nothing is written, the message goes to standard error and the\n"
             "exit status is 1; bad arguments give status 2.\n"
             "\n"
@@ -37,9 +42,24 @@ ParseResult failure(std::string text)
     return {std::nullopt, std::move(text)};
 }
 
+// "akt, txt or csv": the lists that are files.
+std::string file_list_words()
+{
+    std::vector<std::string_view> words;
+    for (const ListDescription& list : list_kinds) {
+        if (!list.file_extension.empty())
+            words.push_back(list.command_word);
+    }
+    std::string text;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        text.append(i == 0 ? "" : i + 1 == words.size() ? " or " : ", ").append(words[i]);
+    return text;
+}
+
 }  // namespace
 
-ParseResult parse_arguments(const std::vector<std::string>& arguments)
+ParseResult parse_arguments(const std::vector<std::string>& arguments,
+                            const std::function<bool(const std::string&)>& names_folder)
 {
     Request request;
     std::vector<std::string> positional;
@@ -88,6 +108,12 @@ ParseResult parse_arguments(const std::vector<std::string>& arguments)
         return failure("the output file name is empty");
     if (request.output == "-")
         request.output.reset();
+    else if (request.output)
+        request.output_is_folder = platform::ends_with_separator(*request.output)
+                                   || (names_folder && names_folder(*request.output));
+    if (request.output_is_folder && description_of(request.kind).file_extension.empty())
+        return failure(std::string(description_of(request.kind).command_word)
+                       + " makes one text for the clipboard; a folder takes " + file_list_words() + " lists");
     return {request, {}};
 }
 

@@ -4,6 +4,7 @@
 
 #include "list_kind.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@ struct Request {
     ListKind kind = ListKind::mapcad;
     std::optional<std::string> input;   // standard input when empty
     std::optional<std::string> output;  // standard output when empty (also for "-")
+    // One list for each polyline into the folder `output`: an output that
+    // ends with a separator or names a folder.
+    bool output_is_folder = false;
     bool passes = false;                // convert in passes through scratch files, as the window does
 };
 
@@ -24,7 +28,9 @@ struct ParseResult {
     std::string error;
 };
 
-ParseResult parse_arguments(const std::vector<std::string>& arguments);
+// `names_folder` tells whether an output path names an existing folder.
+ParseResult parse_arguments(const std::vector<std::string>& arguments,
+                            const std::function<bool(const std::string&)>& names_folder = {});
 
 std::string usage_text();
 

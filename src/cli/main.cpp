@@ -5,8 +5,10 @@
 #include "decoded_conversion.h"
 #include "list_kind.h"
 #include "echoed_line.h"
+#include "folder_output.h"
 #include "input_bytes.h"
 #include "kelmora_version.h"
+#include "platform/file.h"
 #include "platform/process.h"
 #include "platform/system_error.h"
 #include "replacement_file.h"
@@ -109,10 +111,35 @@ int run_streaming(const cli::Request& request, cli::SourceKind& source_kind)
     }
 }
 
+int run_folder(const cli::Request& request, cli::SourceKind& source_kind)
+{
+    cli::InputBytes input(request.input);
+    try {
+        cli::write_lists_to_folder(request.kind, input, *request.output, request.passes);
+        return 0;
+    } catch (...) {
+        source_kind = input.source_kind_so_far();
+        throw;
+    }
+}
+
 // The line of a file error: its message, then the system's reason when known.
 std::string file_error_text(const std::string& message, const std::string& detail)
 {
     return "kelmora-convert: " + cli::terminal_text(detail.empty() ? message : message + ": " + detail) + "\n";
+}
+
+// The message of a conversion error, after `prefix`, and the line it names.
+std::string conversion_error_text(const IoError& error, cli::SourceKind source_kind, const std::string& prefix = {})
+{
+    const std::string detail = error.row_fault() != RowFault::none
+                                   ? std::string(text_of(error.row_fault(), error.object_type()).english)
+                                   : error.detail();
+    std::string message = file_error_text(prefix + error.what(), detail);
+    if (error.source_line() != 0)
+        message += cli::echoed_line(error.source_line(), error.source_line_text(), source_kind,
+                                    error.source_column()) + "\n";
+    return message;
 }
 
 }  // namespace
@@ -141,7 +168,7 @@ int main(int argc, char** argv)
         platform::write_to_standard_error("kelmora-convert: out of memory\n");
         return 1;
     }
-    const cli::ParseResult parsed = cli::parse_arguments(platform::command_line_arguments(argc, argv));
+    const cli::ParseResult parsed = cli::parse_arguments(platform::command_line_arguments(argc, argv), platform::folder_exists);
     if (!parsed.request) {
         platform::write_to_standard_error("kelmora-convert: " + cli::terminal_text(parsed.error) + "\n\n"
                                           + cli::usage_text());
@@ -161,18 +188,16 @@ int main(int argc, char** argv)
         case cli::Request::Action::convert:
             break;
         }
+        if (parsed.request->output_is_folder)
+            return run_folder(*parsed.request, source_kind);
         return parsed.request->passes ? run_passes(*parsed.request, source_kind)
                                       : run_streaming(*parsed.request, source_kind);
     } catch (const IoError& error) {
-        std::string message;
-        if (error.row_fault() != RowFault::none)
-            message = file_error_text(error.what(), std::string(text_of(error.row_fault(), error.object_type()).english));
-        else
-            message = file_error_text(error.what(), error.detail());
-        if (error.source_line() != 0)
-            message += cli::echoed_line(error.source_line(), error.source_line_text(), source_kind,
-                                        error.source_column()) + "\n";
-        platform::write_to_standard_error(message);
+        platform::write_to_standard_error(conversion_error_text(error, source_kind));
+        return 1;
+    } catch (const cli::PolylineError& error) {
+        platform::write_to_standard_error(
+            conversion_error_text(error.error(), source_kind, cli::terminal_text(error.polyline()) + ": "));
         return 1;
     } catch (const std::bad_alloc&) {
         platform::write_to_standard_error("kelmora-convert: out of memory\n");

@@ -4,16 +4,6 @@
 #include "io_error.h"
 
 namespace kelmora {
-namespace {
-
-// The errors that only the end of the text gives.
-bool found_at_end_of_text(RowFault fault)
-{
-    return fault == RowFault::no_numbers_at_end || fault == RowFault::no_vertex
-           || fault == RowFault::text_after_end_of_file;
-}
-
-}  // namespace
 
 void convert_decoded_in_passes(ListKind kind, DecodedText source, PaneText& result, ScratchFolder& folder)
 {

@@ -48,6 +48,9 @@ struct ListDescription {
     ListKind kind;
     std::string_view command_word;  // on kelmora-convert's command line
     std::string_view usage_meaning;  // what kelmora-convert's usage says of it
+    // Of the files kelmora-convert writes into a folder, one per polyline;
+    // empty for a list that is no file's.
+    std::string_view file_extension;
     ListWindowTexts window;
     // The lines before the rows, each followed by the line end.
     std::span<const std::string_view> header_lines;

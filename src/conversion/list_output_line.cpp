@@ -30,6 +30,7 @@ constexpr std::string_view polyline_type = "POLYLINE";
 constexpr std::array<std::string_view, 2> arc_centre_words{"центр", "center"};
 constexpr std::array<std::string_view, 4> line_end_words{"от точки", "до точки", "from point", "to point"};
 constexpr std::string_view coordinate_label = "X=";
+constexpr std::array<std::string_view, 2> handle_labels{"Метка", "Handle"};
 
 // The Unicode spaces, in UTF-8.
 constexpr std::array<std::string_view, 14> unicode_blanks{
@@ -111,13 +112,6 @@ Character character_at(std::string_view text, std::size_t at)
         }
     }
     return {not_a_letter_we_know, 1};
-}
-
-std::size_t after_blanks(std::string_view text, std::size_t at)
-{
-    while (const std::size_t size = blank_size(text, at))
-        at += size;
-    return at;
 }
 
 // Where `words` ends if the text has them at `at`, letters in either case and
@@ -357,6 +351,31 @@ LineShape read_whole_line(std::string_view line)
 }
 
 }  // namespace
+
+std::size_t after_blanks(std::string_view text, std::size_t at)
+{
+    while (const std::size_t size = blank_size(text, at))
+        at += size;
+    return at;
+}
+
+std::optional<std::string_view> handle_in_line(std::string_view line)
+{
+    const std::size_t start = after_blanks(line, 0);
+    std::size_t at = match_any(line, start, handle_labels);
+    if (at == no_match)
+        return std::nullopt;
+    at = after_blanks(line, at);
+    if (at >= line.size() || line[at] != '=')
+        return std::nullopt;
+    at = after_blanks(line, at + 1);
+    std::size_t end = at;
+    while (end < line.size() && blank_size(line, end) == 0)
+        ++end;
+    if (after_blanks(line, end) != line.size())
+        return std::string_view(line.data() + at, line.size() - at);
+    return line.substr(at, end - at);
+}
 
 std::size_t blank_size(std::string_view text, std::size_t at)
 {

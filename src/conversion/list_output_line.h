@@ -46,6 +46,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,13 @@ namespace kelmora {
 
 // The bytes of the blank at `at`; 0 when another character or the end stands there.
 std::size_t blank_size(std::string_view text, std::size_t at);
+// Where the blanks from `at` on end.
+std::size_t after_blanks(std::string_view text, std::size_t at);
+
+// The object's handle of a line "Метка = 2a3" or "Handle = 2a3" (either case,
+// blanks around "="): what follows the "=" and its blanks, without trailing
+// blanks; nothing when the line is not such a line.
+std::optional<std::string_view> handle_in_line(std::string_view line);
 
 enum class LineStart : std::uint8_t {
     other,

@@ -12,7 +12,7 @@ struct FixedText {
     std::string_view russian;
 };
 
-constexpr std::array<FixedText, 16> fixed_texts{{
+constexpr std::array<FixedText, 18> fixed_texts{{
     {"", ""},
     {"fewer than three numbers", "меньше трёх чисел."},
     {"more than three numbers", "больше трёх чисел."},
@@ -34,6 +34,10 @@ constexpr std::array<FixedText, 16> fixed_texts{{
      "после знака Ctrl+Z (код 26), которым кончается текст, есть ещё текст: он был бы потерян."},
     {"a vertex line cut at its start: copy whole lines", "строка вершины обрезана в начале. Выделяйте строки целиком."},
     {"a labelled line that is not a vertex line", "строка с метками X=, Y=, Z=, но не вершина."},
+    {"a second polyline with the same handle, whose list would take the same file name",
+     "вторая полилиния с той же меткой: её список получил бы то же имя файла."},
+    {"a handle that is not a hexadecimal number of 1 to 16 digits",
+     "метка не шестнадцатеричное число от 1 до 16 цифр."},
 }};
 
 static_assert(fixed_texts.size() == static_cast<std::size_t>(RowFault::other_object));
@@ -56,6 +60,12 @@ std::string_view article_of(std::string_view type)
 }
 
 }  // namespace
+
+bool found_at_end_of_text(RowFault fault)
+{
+    return fault == RowFault::no_numbers_at_end || fault == RowFault::no_vertex
+           || fault == RowFault::text_after_end_of_file;
+}
 
 RowFaultText text_of(RowFault fault, std::string_view object_type)
 {

@@ -27,6 +27,9 @@ enum class RowFault : std::uint8_t {
     text_after_end_of_file,
     cut_vertex_line,
     labelled_line,
+    // Lists written into a folder, one file per polyline named after its handle:
+    same_handle,
+    unusable_handle,
     other_object,  // an object's header that is no polyline's; the error carries its type
 };
 
@@ -38,5 +41,9 @@ struct RowFaultText {
 // The reason of the fault; other_object's names the object's type: "a TEXT,
 // not a polyline", "TEXT, а не полилиния.".
 RowFaultText text_of(RowFault fault, std::string_view object_type = {});
+
+// Whether only the end of the text shows the fault: lines before a point
+// where the text stops early do not have it.
+bool found_at_end_of_text(RowFault fault);
 
 }  // namespace kelmora

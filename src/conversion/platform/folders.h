@@ -67,4 +67,7 @@ void remove_folder_with_files(const std::string& path) noexcept;
 // Joins a folder and a file name.
 std::string path_in_folder(const std::string& folder, std::string_view name);
 
+// Whether the path ends with a folder separator: "/", and "\" on Windows.
+bool ends_with_separator(std::string_view path);
+
 }  // namespace kelmora::platform

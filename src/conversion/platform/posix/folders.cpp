@@ -65,9 +65,15 @@ void remove_folder_with_files(const std::string& path) noexcept
 std::string path_in_folder(const std::string& folder, std::string_view name)
 {
     std::string path = folder;
-    path += '/';
+    if (!ends_with_separator(path))
+        path += '/';
     path += name;
     return path;
+}
+
+bool ends_with_separator(std::string_view path)
+{
+    return path.ends_with('/');
 }
 
 }  // namespace kelmora::platform

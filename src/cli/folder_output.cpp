@@ -1,0 +1,218 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "folder_output.h"
+
+#include "decoded_conversion.h"
+#include "line_ends.h"
+#include "listed_objects.h"
+#include "platform/folders.h"
+#include "platform/process.h"
+#include "platform/system_error.h"
+#include "replacement_file.h"
+#include "source_line.h"
+#include "streaming_conversion.h"
+#include "terminal_text.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace kelmora::cli {
+namespace {
+
+constexpr std::size_t longest_handle = 16;
+
+bool is_usable_handle(std::string_view handle)
+{
+    return !handle.empty() && handle.size() <= longest_handle
+           && std::all_of(handle.begin(), handle.end(), [](char c) {
+                  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+              });
+}
+
+// Names that differ in case only are one file on Windows.
+std::string folded(std::string name)
+{
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return name;
+}
+
+// Whether the lines in front of the first header hold more than AutoCAD's
+// words: vertex lines of a polyline whose header was not copied, or a line
+// the rules refuse.
+bool holds_a_polyline(const ListedObject& object)
+{
+    bool found = false;
+    ListOutputReader reader;
+    for_each_line(object.text, [&](std::string_view line, std::size_t) {
+        found = line.find(end_of_file_char) != std::string_view::npos || reader.next(line).use != LineUse::skipped;
+        return !found;
+    });
+    return found;
+}
+
+// The error of a polyline's own text, naming its line in the whole source; a
+// fault of its whole text names its header.
+IoError in_source(const IoError& error, const ListedObject& object)
+{
+    const std::size_t line = error.source_line() != 0 ? error.source_line() + object.first_line - 1
+                             : error.row_fault() != RowFault::none ? object.first_line
+                                                                    : 0;
+    if (line == 0)
+        return error;
+    if (error.source_line() != 0)
+        return error.at_source_line(line, error.source_line_text(), error.row_fault(), error.source_column(),
+                                    error.object_type());
+    const ShownLine shown = shown_line(source_line(object.text, 1));
+    return error.at_source_line(line, shown.text, error.row_fault(), shown.column, error.object_type());
+}
+
+IoError refused_line(const ListedObject& object, std::size_t line, RowFault fault)
+{
+    const ShownLine shown = shown_line(source_line(object.text, line - object.first_line + 1));
+    return IoError(io_code::invalid_input).at_source_line(line, shown.text, fault, shown.column);
+}
+
+class FolderLists {
+public:
+    FolderLists(ListKind kind, const std::string& folder, bool passes) : kind_(kind), folder_(folder)
+    {
+        if (passes)
+            scratch_.emplace(std::string(), ScratchFolder::OnEndingSignal::removed);
+    }
+
+    void add(const ListedObject& object)
+    {
+        switch (object.kind) {
+        case ListedObject::Kind::other:
+            pass_over(object);
+            return;
+        case ListedObject::Kind::before_first_header:
+            if (!holds_a_polyline(object))
+                return;
+            break;
+        case ListedObject::Kind::polyline:
+            break;
+        }
+        ++polylines_;
+        const std::string polyline = object.handle_line != 0
+                                         ? "polyline " + terminal_text(object.handle)
+                                         : "polyline " + std::to_string(polylines_) + " (no handle)";
+        if (object.handle_line != 0 && !is_usable_handle(object.handle))
+            throw PolylineError(polyline, refused_line(object, object.handle_line, RowFault::unusable_handle));
+        const std::string name = (object.handle_line != 0 ? object.handle : std::to_string(polylines_))
+                                 + std::string(description_of(kind_).file_extension);
+        if (!names_.insert(folded(name)).second) {
+            const std::size_t line = object.handle_line != 0 ? object.handle_line : object.first_line;
+            throw PolylineError(polyline, refused_line(object, line, RowFault::same_handle));
+        }
+        std::string list;
+        try {
+            list = converted(object);
+        } catch (const IoError& error) {
+            throw PolylineError(polyline, in_source(error, object));
+        }
+        Prepared prepared{std::make_unique<ReplacementFile>(platform::path_in_folder(folder_, name)), {}};
+        if (prepared.file->writes_in_place())
+            prepared.in_place_bytes = std::move(list);
+        else
+            prepared.file->write(list);
+        prepared_.push_back(std::move(prepared));
+    }
+
+    // The source stopped with `error` on a line that cannot be decoded: an
+    // error on a line of the object before it comes first.
+    void stop_before(const ListedObject& object, const IoError& error)
+    {
+        const bool polyline = object.kind == ListedObject::Kind::polyline
+                              || (object.kind == ListedObject::Kind::before_first_header && holds_a_polyline(object));
+        if (polyline) {
+            try {
+                add(object);
+            } catch (const PolylineError& earlier) {
+                if (!found_at_end_of_text(earlier.error().row_fault()))
+                    throw;
+            }
+        }
+        throw error;
+    }
+
+    // Puts every list in its place; a list the system did not confirm on
+    // disk does not keep the others from theirs.
+    void commit()
+    {
+        if (polylines_ == 0)
+            throw IoError(io_code::invalid_input).at_source_line(0, {}, RowFault::no_vertex);
+        std::optional<UnconfirmedSaveError> unconfirmed;
+        for (Prepared& prepared : prepared_) {
+            if (!prepared.in_place_bytes.empty())
+                prepared.file->write(prepared.in_place_bytes);
+            try {
+                prepared.file->commit();
+            } catch (const UnconfirmedSaveError& error) {
+                if (!unconfirmed)
+                    unconfirmed = error;
+            }
+        }
+        if (unconfirmed)
+            throw *unconfirmed;
+    }
+
+private:
+    struct Prepared {
+        std::unique_ptr<ReplacementFile> file;
+        std::string in_place_bytes;  // a pipe or a device gets its list once all are complete
+    };
+
+    void pass_over(const ListedObject& object) const
+    {
+        std::string note = "kelmora-convert: line " + std::to_string(object.first_line) + ": "
+                           + terminal_text(text_of(RowFault::other_object, object.type).english);
+        if (object.handle_line != 0)
+            note += " (handle " + terminal_text(object.handle) + ")";
+        platform::write_to_standard_error(note + ": passed over\n");
+    }
+
+    std::string converted(const ListedObject& object)
+    {
+        if (!scratch_)
+            return convert_streaming(kind_, object.text);
+        PaneText result;
+        convert_decoded_in_passes(kind_, DecodedText{object.text, std::nullopt}, result, *scratch_);
+        return result.text();
+    }
+
+    ListKind kind_;
+    std::string folder_;
+    std::optional<ScratchFolder> scratch_;
+    std::size_t polylines_ = 0;
+    std::set<std::string> names_;
+    std::vector<Prepared> prepared_;
+};
+
+}  // namespace
+
+void write_lists_to_folder(ListKind kind, ByteSource& source, const std::string& folder, bool passes)
+{
+    platform::allow_many_open_files();
+    FolderLists lists(kind, folder, passes);
+    ListedObjects objects(source);
+    for (;;) {
+        std::optional<ListedObject> object;
+        try {
+            object = objects.next();
+        } catch (const IoError& error) {
+            if (error.source_line() == 0)
+                throw;
+            lists.stop_before(objects.object_so_far(), error);
+        }
+        if (!object)
+            break;
+        lists.add(*object);
+    }
+    lists.commit();
+}
+
+}  // namespace kelmora::cli
