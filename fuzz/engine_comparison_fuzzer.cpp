@@ -5,15 +5,45 @@
 // two or three workers) and the block size and long-line limit (bits 4-7);
 // the rest is the source's bytes, decoded as kelmora-convert decodes them
 // (text_decoder.h). Both must give the same bytes, or the same error naming
-// the same source line with the same text.
+// the same source line with the same text. The decoded text, taken apart
+// object by object as for lists into a folder and read in pieces of the block
+// size, must come back whole, each object starting on its own line.
 
 #include "engine_outcomes.h"
 #include "fuzz_support.h"
+#include "line_ends.h"
+#include "listed_objects.h"
 
 #include <iostream>
 
 using namespace kelmora;
 using namespace kelmora::fuzzing;
+
+namespace {
+
+void check_objects(std::string_view source, std::size_t piece)
+{
+    const DecodedText decoded = decode_text(source);
+    if (decoded.fault)
+        return;
+    testing::PieceSource pieces(decoded.text, piece);
+    ListedObjects objects(pieces);
+    std::string joined;
+    std::size_t next_line = 1;
+    while (const std::optional<ListedObject> object = objects.next()) {
+        check(object->first_line == next_line, "an object starts on the line after the one before it");
+        check(!object->text.empty(), "an object holds a line");
+        check(object->handle_line == 0 || object->handle_line > object->first_line, "a handle follows the header");
+        joined += object->text;
+        for_each_line(object->text, [&next_line](std::string_view, std::size_t) {
+            ++next_line;
+            return true;
+        });
+    }
+    check(joined == decoded.text, "the objects together are the text");
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -37,5 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::cerr << "passes:    " << passes << "\nstreaming: " << streamed << "\n";
         fail("the streaming conversion gives what the pass conversions give");
     }
+    check_objects(source, options.block_size);
     return 0;
 }

@@ -31,6 +31,34 @@ TEST(CommandLine, ReadsTheKindInputAndOutput)
     }
 }
 
+// An output that ends with a separator or names a folder takes one list per
+// polyline; the clipboard text is no file's, and takes no folder.
+TEST(CommandLine, TellsAnOutputFolder)
+{
+    const auto names_folder = [](const std::string& path) { return path == "parcels"; };
+    const struct {
+        std::vector<std::string> arguments;
+        bool folder;
+    } cases[] = {
+        {{"akt", "in.log", "-o", "out/"}, true},
+        {{"txt", "in.log", "-o", "parcels"}, true},
+        {{"csv", "in.log", "-o", "parcels.csv"}, false},
+        {{"akt", "in.log", "-o", "-"}, false},
+        {{"akt", "in.log"}, false},
+        {{"clip", "in.log", "-o", "out.txt"}, false},
+    };
+    for (const auto& c : cases) {
+        const ParseResult parsed = parse_arguments(c.arguments, names_folder);
+        ASSERT_TRUE(parsed.request.has_value()) << parsed.error;
+        EXPECT_EQ(c.folder, parsed.request->output_is_folder) << c.arguments.back();
+    }
+    for (const std::string output : {"out/", "parcels"}) {
+        const ParseResult parsed = parse_arguments({"clip", "in.log", "-o", output}, names_folder);
+        EXPECT_FALSE(parsed.request.has_value());
+        EXPECT_EQ("clip makes one text for the clipboard; a folder takes akt, txt or csv lists", parsed.error);
+    }
+}
+
 TEST(CommandLine, AnswersHelpAndVersionFirst)
 {
     EXPECT_EQ(Request::Action::help, parse_arguments({"akt", "--help"}).request->action);

@@ -165,6 +165,174 @@ TEST_F(ConvertCommand, StreamingAndPassesGiveTheSameListsAndErrors)
     }
 }
 
+// The LIST output of several objects, as AutoCAD prints it.
+std::string listed_object(const std::string& type, const std::string& handle, const std::string& body)
+{
+    std::string text = "                  " + type + "  Слой: \"0\"\r\n"
+                       "                            Пространство: Пространство модели\r\n";
+    if (!handle.empty())
+        text += "                   Метка = " + handle + "\r\n";
+    return text + body;
+}
+
+std::string vertices(int from, int count)
+{
+    std::string text;
+    for (int i = from; i < from + count; ++i)
+        text += testing::vertex_line(std::to_string(1000 + i) + ".1250", std::to_string(2000 + i) + ".5000") + "\r\n";
+    return text;
+}
+
+const std::string list_echo = "Команда: _list\r\nВыберите объекты: найдено: 5\r\n\r\n";
+const std::string arc = "           выпуклость   0.5000\r\n                 центр  X=1.5000  Y=2.0000  Z=   0.0000\r\n";
+
+// Each polyline's list is the one it gives copied alone, in both engines and
+// each kind of list that is a file.
+TEST_F(ConvertCommand, WritesOneListPerPolylineIntoAFolder)
+{
+    const std::string a = listed_object("LWPOLYLINE", "2a3", "            Замкнутая\r\n" + vertices(0, 3));
+    const std::string b = listed_object("LWPOLYLINE", "2C4", vertices(3, 2));
+    const std::string c = listed_object("POLYLINE", "3f", vertices(5, 1) + "   VERTEX  Слой: \"0\"\r\n   Метка = 40\r\n"
+                                                          + vertices(6, 1) + "   END SEQUENCE  Слой: \"0\"\r\n");
+    const std::string no_handle = listed_object("LWPOLYLINE", "", vertices(7, 2));
+    const std::string text = listed_object("TEXT", "2b0", "          точка вставки  X=5.0000  Y=6.0000  Z=   0.0000\r\n");
+    const struct {
+        const char* name;
+        std::string source;
+        std::vector<std::pair<std::string, std::string>> lists;  // name without extension, its polyline
+        std::string err;
+    } cases[] = {
+        {"three polylines with handles", list_echo + a + b + c, {{"2a3", a}, {"2C4", b}, {"3f", c}}, ""},
+        {"one without a handle, named by its place", a + no_handle + b, {{"2a3", a}, {"2", no_handle}, {"2C4", b}}, ""},
+        {"a TEXT among them, named and passed over", list_echo + a + text + b, {{"2a3", a}, {"2C4", b}},
+         "kelmora-convert: line 11: a TEXT, not a polyline (handle 2b0): passed over\n"},
+        {"vertex lines whose header was not copied", vertices(0, 1) + "\r\n" + b, {{"1", vertices(0, 1)}, {"2C4", b}},
+         ""},
+    };
+    for (const auto& c : cases) {
+        write_bytes(folder.file("source.log"), c.source);
+        for (const std::string kind : {"akt", "txt", "csv"}) {
+            for (const std::string engine : {"", "--passes "}) {
+                SCOPED_TRACE(std::string(c.name) + ", " + engine + kind);
+                const std::string lists = folder.file("lists");
+                std::filesystem::create_directory(lists);
+                const Outcome outcome = run(engine + kind + " '" + folder.file("source.log") + "' -o '" + lists + "/'");
+                EXPECT_EQ(0, outcome.status);
+                EXPECT_EQ("", outcome.out);
+                EXPECT_EQ(c.err, outcome.err);
+                std::size_t files = 0;
+                for (const auto& [name, polyline] : c.lists) {
+                    EXPECT_EQ(run(kind, polyline).out, read_bytes(lists + "/" + name + "." + kind)) << name;
+                    ++files;
+                }
+                EXPECT_EQ(files, static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(lists),
+                                                                        std::filesystem::directory_iterator())));
+                std::filesystem::remove_all(lists);
+            }
+        }
+    }
+}
+
+// All or nothing: a refused polyline, a handle twice or a folder that cannot
+// be written leave the folder as it was, old lists and all.
+TEST_F(ConvertCommand, AFolderGetsNoListWhenAnyPolylineIsRefused)
+{
+    const std::string a = listed_object("LWPOLYLINE", "2a3", vertices(0, 2));
+    const std::string b = listed_object("LWPOLYLINE", "2a4", vertices(2, 1));
+    const struct {
+        const char* name;
+        std::string source;
+        std::string output;  // in the test's folder
+        std::string err;
+        int status;
+    } cases[] = {
+        {"an arc in the second polyline", list_echo + a + listed_object("LWPOLYLINE", "2a4", vertices(2, 1) + arc),
+         "lists/",
+         "kelmora-convert: polyline 2a4: Invalid input: an arc's centre, not a vertex (arcs are not listed)\n"
+         "line 14, column 18: центр  X=1.5000  Y=2.0000  Z=   0.0000\n",
+         1},
+        {"a handle twice, in either case", a + b + listed_object("LWPOLYLINE", "2A3", vertices(3, 1)), "lists",
+         "kelmora-convert: polyline 2A3: Invalid input: a second polyline with the same handle, whose list would "
+         "take the same file name\nline 12, column 20: Метка = 2A3\n",
+         1},
+        {"a handle and a place that name one file", listed_object("LWPOLYLINE", "2", vertices(0, 1)) +
+         listed_object("LWPOLYLINE", "", vertices(1, 1)), "lists",
+         "kelmora-convert: polyline 2 (no handle): Invalid input: a second polyline with the same handle, whose list "
+         "would take the same file name\nline 5, column 19: LWPOLYLINE  Слой: \"0\"\n",
+         1},
+        {"a handle that is no file name", a + listed_object("LWPOLYLINE", "../2a5", vertices(2, 1)), "lists/",
+         "kelmora-convert: polyline ../2a5: Invalid input: a handle that is not a hexadecimal number of 1 to 16 "
+         "digits\nline 8, column 20: Метка = ../2a5\n",
+         1},
+        {"a slip after the last polyline", a + b + "58.7749  Y=580841.6513  Z=   0.0000\r\n", "lists/",
+         "kelmora-convert: polyline 2a4: Invalid input: a vertex line cut at its start: copy whole lines\n"
+         "line 10: 58.7749  Y=580841.6513  Z=   0.0000\n",
+         1},
+        {"no polyline", list_echo + listed_object("MTEXT", "", "   Содержимое: 1\r\n"), "lists/",
+         "kelmora-convert: line 4: an MTEXT, not a polyline: passed over\n"
+         "kelmora-convert: Invalid input: the text holds no vertex\n",
+         1},
+        {"a folder that does not exist", a, "missing/",
+         "kelmora-convert: Unable to create file \"" + folder.file("missing") + "/2a3.akt\": No such file or directory\n",
+         1},
+        {"a folder nobody can create files in", a, "/proc/",
+         "kelmora-convert: Unable to create file \"/proc/2a3.akt\": No such file or directory\n", 1},
+        {"the clipboard text into a folder", a, "lists/",
+         "kelmora-convert: clip makes one text for the clipboard; a folder takes akt, txt or csv lists\n\n", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string lists = folder.file("lists");
+        std::filesystem::create_directory(lists);
+        write_bytes(lists + "/2a3.akt", "the user's list");
+        write_bytes(folder.file("source.log"), c.source);
+        const std::string output = c.output.starts_with('/') ? c.output : folder.file(c.output);
+        for (const std::string engine : {"", "--passes "}) {
+            const std::string kind = c.status == 2 ? "clip " : "akt ";
+            const Outcome outcome = run(engine + kind + "'" + folder.file("source.log") + "' -o '" + output + "'");
+            EXPECT_EQ(c.status, outcome.status);
+            EXPECT_TRUE(outcome.err.starts_with(c.err)) << outcome.err;
+            EXPECT_EQ("the user's list", read_bytes(lists + "/2a3.akt"));
+            EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(lists), std::filesystem::directory_iterator()));
+        }
+        std::filesystem::remove_all(lists);
+    }
+}
+
+// A line that cannot be decoded stops the lists there; a refused line in
+// front of it comes first.
+TEST_F(ConvertCommand, AFolderGetsNoListFromTextThatCannotBeDecoded)
+{
+    const std::string a = listed_object("LWPOLYLINE", "2a3", vertices(0, 2));
+    const std::string lone_surrogate("\x00\xD8\r\x00\n\x00", 6);  // UTF-16 LE
+    const struct {
+        const char* name;
+        std::string source;
+        std::string err;
+    } cases[] = {
+        {"a lone surrogate in the second polyline",
+         "\xFF\xFE" + testing::le(a + listed_object("LWPOLYLINE", "2a4", vertices(2, 1))) + lone_surrogate,
+         "kelmora-convert: Invalid input: a UTF-16 surrogate without its pair: no character\nline 10"},
+        {"a refused line before it",
+         "\xFF\xFE" + testing::le(a + listed_object("LWPOLYLINE", "2a4", vertices(2, 1) + arc)) + lone_surrogate,
+         "kelmora-convert: polyline 2a4: Invalid input: an arc's centre, not a vertex (arcs are not listed)\n"
+         "line 11, column 18: центр"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string lists = folder.file("lists");
+        std::filesystem::create_directory(lists);
+        write_bytes(folder.file("source.log"), c.source);
+        for (const std::string engine : {"", "--passes "}) {
+            const Outcome outcome = run(engine + "txt '" + folder.file("source.log") + "' -o '" + lists + "'");
+            EXPECT_EQ(1, outcome.status);
+            EXPECT_TRUE(outcome.err.starts_with(c.err)) << outcome.err;
+            EXPECT_TRUE(std::filesystem::is_empty(lists));
+        }
+        std::filesystem::remove_all(lists);
+    }
+}
+
 TEST_F(ConvertCommand, AnOutputThatIsALinkWritesTheFileItPointsTo)
 {
     std::filesystem::create_directory(folder.path() / "lists");

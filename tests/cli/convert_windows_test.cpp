@@ -108,6 +108,30 @@ TEST_F(ConvertOnWindows, WritesTheWorkedExamplesThroughFilesAndPipes)
     }
 }
 
+// A folder named with Windows' separator, or without one, gets one list per
+// polyline; a refused polyline leaves it as it was.
+TEST_F(ConvertOnWindows, WritesOneListPerPolylineIntoAFolder)
+{
+    const std::string polyline = "   LWPOLYLINE  Слой: \"0\"\r\n   Метка = 2a3\r\n" + testing::sample_source().text();
+    const std::string second = "   LWPOLYLINE  Layer: \"0\"\r\n   Handle = 2C4\r\n" + testing::vertex_line("1", "2") + "\r\n";
+    const std::string lists = folder.file("списки");
+    ASSERT_TRUE(::CreateDirectoryW(wide(lists).c_str(), nullptr));
+    for (const std::string& output : {windows_path(lists) + "\\", lists}) {
+        SCOPED_TRACE(output);
+        const ProcessOutcome outcome = run({"akt", "-", "-o", output}, polyline + second);
+        EXPECT_EQ(0, outcome.status) << outcome.err;
+        EXPECT_EQ("", outcome.err);
+        EXPECT_EQ(testing::sample_mapcad_list, read_bytes(lists + "/2a3.akt"));
+        EXPECT_EQ("  \r\n  \r\n  2  1\r\n", read_bytes(lists + "/2C4.akt"));
+    }
+    write_bytes(lists + "/2C4.akt", "the user's list");
+    const ProcessOutcome refused =
+        run({"akt", "-", "-o", lists}, second + polyline + "   центр  X=1.5  Y=2  Z=0\r\n");
+    EXPECT_EQ(1, refused.status);
+    EXPECT_TRUE(refused.err.starts_with("kelmora-convert: polyline 2a3: Invalid input: an arc's centre")) << refused.err;
+    EXPECT_EQ("the user's list", read_bytes(lists + "/2C4.akt"));
+}
+
 TEST_F(ConvertOnWindows, PassesAByte26AndLoneLineEndsOfStandardInputUnchanged)
 {
     // In text mode the C library would stop at the byte 26, so that the text
