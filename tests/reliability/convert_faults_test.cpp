@@ -80,20 +80,18 @@ protected:
     std::string sample_list;
 };
 
-TEST_F(ConvertFaults, AnOutputPathThatIsAFolderIsNotReplaced)
+// An existing folder as the output is never replaced: it takes one list per
+// polyline, beside what it holds.
+TEST_F(ConvertFaults, AnOutputPathThatIsAFolderTakesTheListsInside)
 {
     const std::string output = work.file("list.akt");
     fs::create_directory(output);
     testing::write_bytes(output + "/inside.txt", "kept");
-    const auto names = names_in(work.path());
 
-    expect_failure_changes_nothing(convert({"akt", input, "-o", output}),
-                                   "Unable to create file \"" + output + "\": Is a directory",
-                                   work.path(), names);
-    EXPECT_EQ(std::vector<std::string>{"inside.txt"}, names_in(output));
-
-    EXPECT_EQ(0, convert({"akt", input, "-o", work.file("next.akt")}).exit_code);
-    EXPECT_EQ(sample_list, testing::read_bytes(work.file("next.akt")));
+    EXPECT_EQ(0, convert({"akt", input, "-o", output}).exit_code);
+    EXPECT_EQ((std::vector<std::string>{"1.akt", "inside.txt"}), names_in(output));
+    EXPECT_EQ(sample_list, testing::read_bytes(output + "/1.akt"));
+    EXPECT_EQ("kept", testing::read_bytes(output + "/inside.txt"));
 }
 
 TEST_F(ConvertFaults, AReadOnlyOutputFileOrFolderIsLeftAsItWas)
