@@ -4,8 +4,6 @@
 #include "line_ends.h"
 #include "terminal_text.h"
 
-#include <algorithm>
-
 namespace kelmora::cli {
 
 std::string echoed_line(std::size_t line, std::string_view text, SourceKind source, std::size_t text_column)
@@ -15,7 +13,7 @@ std::string echoed_line(std::size_t line, std::string_view text, SourceKind sour
         return number + ": (the source is empty)";
     if (source == SourceKind::blank_lines)
         return number + ": (the source has only blank lines)";
-    const auto blanks = static_cast<std::size_t>(std::find_if_not(text.begin(), text.end(), is_space_or_tab) - text.begin());
+    const std::size_t blanks = after_spaces_and_tabs(text);
     text.remove_prefix(blanks);
     if (holds_only_blank_lines(text))
         return number + ": (blank line)";

@@ -159,14 +159,20 @@ bool has_room_to_start()
     return room_found;
 }
 
+// The message is a constant: nothing is allocated once memory has run out.
+int out_of_memory()
+{
+    platform::write_to_standard_error("kelmora-convert: out of memory\n");
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     platform::prepare_command_line_process();
     if (!has_room_to_start()) {
-        platform::write_to_standard_error("kelmora-convert: out of memory\n");
-        return 1;
+        return out_of_memory();
     }
     const cli::ParseResult parsed = cli::parse_arguments(platform::command_line_arguments(argc, argv), platform::folder_exists);
     if (!parsed.request) {
@@ -200,8 +206,7 @@ int main(int argc, char** argv)
             conversion_error_text(error.error(), source_kind, cli::terminal_text(error.polyline()) + ": "));
         return 1;
     } catch (const std::bad_alloc&) {
-        platform::write_to_standard_error("kelmora-convert: out of memory\n");
-        return 1;
+        return out_of_memory();
     } catch (const PaneFileError& error) {
         platform::write_to_standard_error(file_error_text(error.what(), error.detail()));
         return 1;
@@ -214,8 +219,7 @@ int main(int argc, char** argv)
         platform::write_to_standard_error("kelmora-convert: " + platform::system_error_text(error.code()) + "\n");
         return 1;
     } catch (const std::length_error&) {
-        platform::write_to_standard_error("kelmora-convert: out of memory\n");
-        return 1;
+        return out_of_memory();
     } catch (const std::exception&) {
         // The library's words would mean nothing to the user.
         platform::write_to_standard_error("kelmora-convert: internal error\n");

@@ -8,6 +8,17 @@
 namespace kelmora {
 namespace {
 
+// A code has one message: the rows rise, so no code comes twice.
+constexpr bool codes_rise()
+{
+    return std::adjacent_find(std::begin(io_code_messages), std::end(io_code_messages),
+                              [](const IoCodeMessage& row, const IoCodeMessage& next) {
+                                  return row.code >= next.code;
+                              }) == std::end(io_code_messages);
+}
+
+static_assert(codes_rise());
+
 const IoCodeMessage* find_io_code(int code)
 {
     const auto* row = std::find_if(std::begin(io_code_messages), std::end(io_code_messages),

@@ -146,6 +146,15 @@ inline constexpr bool is_space_or_tab(char c)
     return c == ' ' || c == '\t';
 }
 
+// Where the spaces and tabs from `at` on end: the leading blanks that an
+// error's column counts and its echo of the line leaves out.
+inline constexpr std::size_t after_spaces_and_tabs(std::string_view text, std::size_t at = 0)
+{
+    while (at < text.size() && is_space_or_tab(text[at]))
+        ++at;
+    return at;
+}
+
 // What may follow the byte 26 that ends a text without anything being lost:
 // blanks, line ends and more of it.
 inline constexpr bool may_follow_end_of_file(char c)

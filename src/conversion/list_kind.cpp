@@ -29,7 +29,7 @@ constexpr ListColumn counted_columns[] = {
 
 }  // namespace
 
-const std::array<ListDescription, 4> list_kinds = {{
+constexpr std::array<ListDescription, 4> list_kinds = {{
     {
         .kind = ListKind::mapcad,
         .command_word = "akt",
@@ -107,6 +107,17 @@ const std::array<ListDescription, 4> list_kinds = {{
         .convert_in_passes = convert_to_clipboard_list,
     },
 }};
+
+constexpr bool each_row_at_its_kind()
+{
+    for (std::size_t i = 0; i < list_kinds.size(); ++i) {
+        if (list_kinds[i].kind != static_cast<ListKind>(i))
+            return false;
+    }
+    return true;
+}
+
+static_assert(each_row_at_its_kind(), "description_of finds a kind's row at its number");
 
 const ListDescription& description_of(ListKind kind)
 {

@@ -70,6 +70,7 @@ struct ListDescription {
     void (*convert_in_passes)(const PaneText& source, PaneText& result, ScratchFolder& folder);
 };
 
+// One row per kind, at its kind's number.
 extern const std::array<ListDescription, 4> list_kinds;
 
 const ListDescription& description_of(ListKind kind);

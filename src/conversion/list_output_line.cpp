@@ -5,32 +5,226 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <span>
 
 namespace kelmora {
 namespace {
 
 constexpr std::size_t no_match = std::string_view::npos;
 
-// The lines that AutoCAD prints around the vertices: the command echo, pause
-// prompts, the object's header and the lines of widths, arcs and heights.
-constexpr std::array<std::string_view, 44> autocad_words{
-    "Команда", "Выберите объекты", "найдено", "Нажмите ENTER", "Пространство", "Метка", "Цвет", "Тип линий",
-    "Замкнутая", "Разомкнутая", "Постоянная ширина", "площадь", "периметр", "длина", "начальная ширина",
-    "конечная ширина", "выпуклость", "радиус", "начальный угол", "конечный угол", "уровень", "толщина",
-    "Command", "Select objects", "Press ENTER", "Space", "Handle", "Color", "Linetype", "Closed", "Open",
-    "Constant width", "area", "perimeter", "length", "starting width", "ending width", "bulge", "radius",
-    "start angle", "end angle", "elevation", "thickness", "(Inserted by curve fitting)",
+struct Character {
+    char32_t folded;   // lower case for Latin and Cyrillic letters
+    std::size_t size;  // 0 at the end of the text
 };
 
-constexpr std::array<std::string_view, 2> extrusion_headings{"Направление выдавливания", "Extrusion direction"};
-constexpr std::array<std::string_view, 2> vertex_labels{"в точке", "at point"};
-constexpr std::array<std::string_view, 2> layer_labels{"Слой:", "Layer:"};
-constexpr std::array<std::string_view, 3> continuing_types{"VERTEX", "END SEQUENCE", "SEQEND"};
-constexpr std::string_view polyline_type = "POLYLINE";
-constexpr std::array<std::string_view, 2> arc_centre_words{"центр", "center"};
-constexpr std::array<std::string_view, 4> line_end_words{"от точки", "до точки", "from point", "to point"};
-constexpr std::string_view coordinate_label = "X=";
-constexpr std::array<std::string_view, 2> handle_labels{"Метка", "Handle"};
+constexpr char32_t not_a_letter_we_know = 0xFFFFFFFF;
+
+// One character of UTF-8 text, its case folded for the letters the words use.
+constexpr Character character_at(std::string_view text, std::size_t at)
+{
+    if (at >= text.size())
+        return {0, 0};
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) {
+        const char32_t c = lead >= 'A' && lead <= 'Z' ? lead + ('a' - 'A') : lead;
+        return {c, 1};
+    }
+    if ((lead & 0xE0U) == 0xC0U && at + 1 < text.size()) {
+        const auto next = static_cast<unsigned char>(text[at + 1]);
+        if ((next & 0xC0U) == 0x80U) {
+            char32_t c = (static_cast<char32_t>(lead & 0x1FU) << 6) | (next & 0x3FU);
+            if (c >= 0x410 && c <= 0x42F)
+                c += 0x20;
+            else if (c >= 0x400 && c <= 0x40F)
+                c += 0x50;
+            return {c, 2};
+        }
+    }
+    return {not_a_letter_we_know, 1};
+}
+
+constexpr bool is_type_char(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+
+// What AutoCAD's words say of the line they stand in, in the order in which
+// start_of tries them: the rows of the table stand in this order too.
+enum class WordsOf : std::uint8_t {
+    vertex_label,       // before a vertex's coordinates
+    layer_label,        // after the type of an object's header
+    continuing_type,    // a header's type that goes on with the polyline before it
+    polyline_type,      // within the type of every polyline's header
+    log_session,        // after the "[" of the header AutoCAD's log writes
+    coordinates,        // at the start of an extrusion direction's line
+    arc_centre,         // an arc's centre
+    line_end_point,     // a line's ends
+    extrusion_heading,  // the heading of an extrusion direction's lines
+    handle_label,       // the object's handle; AutoCAD's words as the next are
+    autocad_words,      // the command echo, pause prompts, the lines of widths, arcs and heights
+};
+
+// The language of AutoCAD that prints the words; both for the words that
+// every AutoCAD prints alike.
+enum class Language : std::uint8_t { russian, english, both };
+
+struct AutocadWords {
+    std::string_view words;
+    Language language;
+    WordsOf line;
+};
+
+constexpr AutocadWords autocad_words[] = {
+    {"в точке", Language::russian, WordsOf::vertex_label},
+    {"at point", Language::english, WordsOf::vertex_label},
+    {"Слой:", Language::russian, WordsOf::layer_label},
+    {"Layer:", Language::english, WordsOf::layer_label},
+    {"VERTEX", Language::both, WordsOf::continuing_type},
+    {"END SEQUENCE", Language::both, WordsOf::continuing_type},
+    {"SEQEND", Language::both, WordsOf::continuing_type},
+    {"POLYLINE", Language::both, WordsOf::polyline_type},
+    {"AutoCAD", Language::both, WordsOf::log_session},
+    {"X=", Language::both, WordsOf::coordinates},
+    {"центр", Language::russian, WordsOf::arc_centre},
+    {"center", Language::english, WordsOf::arc_centre},
+    {"от точки", Language::russian, WordsOf::line_end_point},
+    {"до точки", Language::russian, WordsOf::line_end_point},
+    {"from point", Language::english, WordsOf::line_end_point},
+    {"to point", Language::english, WordsOf::line_end_point},
+    {"Направление выдавливания", Language::russian, WordsOf::extrusion_heading},
+    {"Extrusion direction", Language::english, WordsOf::extrusion_heading},
+    {"Метка", Language::russian, WordsOf::handle_label},
+    {"Handle", Language::english, WordsOf::handle_label},
+    {"Команда", Language::russian, WordsOf::autocad_words},
+    {"Выберите объекты", Language::russian, WordsOf::autocad_words},
+    {"найдено", Language::russian, WordsOf::autocad_words},
+    {"Нажмите ENTER", Language::russian, WordsOf::autocad_words},
+    {"Пространство", Language::russian, WordsOf::autocad_words},
+    {"Цвет", Language::russian, WordsOf::autocad_words},
+    {"Тип линий", Language::russian, WordsOf::autocad_words},
+    {"Замкнутая", Language::russian, WordsOf::autocad_words},
+    {"Разомкнутая", Language::russian, WordsOf::autocad_words},
+    {"Постоянная ширина", Language::russian, WordsOf::autocad_words},
+    {"площадь", Language::russian, WordsOf::autocad_words},
+    {"периметр", Language::russian, WordsOf::autocad_words},
+    {"длина", Language::russian, WordsOf::autocad_words},
+    {"начальная ширина", Language::russian, WordsOf::autocad_words},
+    {"конечная ширина", Language::russian, WordsOf::autocad_words},
+    {"выпуклость", Language::russian, WordsOf::autocad_words},
+    {"радиус", Language::russian, WordsOf::autocad_words},
+    {"начальный угол", Language::russian, WordsOf::autocad_words},
+    {"конечный угол", Language::russian, WordsOf::autocad_words},
+    {"уровень", Language::russian, WordsOf::autocad_words},
+    {"толщина", Language::russian, WordsOf::autocad_words},
+    {"Command", Language::english, WordsOf::autocad_words},
+    {"Select objects", Language::english, WordsOf::autocad_words},
+    {"Press ENTER", Language::english, WordsOf::autocad_words},
+    {"Space", Language::english, WordsOf::autocad_words},
+    {"Color", Language::english, WordsOf::autocad_words},
+    {"Linetype", Language::english, WordsOf::autocad_words},
+    {"Closed", Language::english, WordsOf::autocad_words},
+    {"Open", Language::english, WordsOf::autocad_words},
+    {"Constant width", Language::english, WordsOf::autocad_words},
+    {"area", Language::english, WordsOf::autocad_words},
+    {"perimeter", Language::english, WordsOf::autocad_words},
+    {"length", Language::english, WordsOf::autocad_words},
+    {"starting width", Language::english, WordsOf::autocad_words},
+    {"ending width", Language::english, WordsOf::autocad_words},
+    {"bulge", Language::english, WordsOf::autocad_words},
+    {"radius", Language::english, WordsOf::autocad_words},
+    {"start angle", Language::english, WordsOf::autocad_words},
+    {"end angle", Language::english, WordsOf::autocad_words},
+    {"elevation", Language::english, WordsOf::autocad_words},
+    {"thickness", Language::english, WordsOf::autocad_words},
+    {"(Inserted by curve fitting)", Language::english, WordsOf::autocad_words},
+};
+
+// Each row has words, and the rows of each kind stand together in their
+// kind's order.
+constexpr bool rows_in_order()
+{
+    for (std::size_t i = 0; i < std::size(autocad_words); ++i) {
+        if (autocad_words[i].words.empty() || autocad_words[i].words[0] == ' ')
+            return false;
+        if (i > 0 && autocad_words[i].line < autocad_words[i - 1].line)
+            return false;
+    }
+    return true;
+}
+
+static_assert(rows_in_order());
+
+// The rows of one kind.
+constexpr std::span<const AutocadWords> rows_of(WordsOf line)
+{
+    const auto is_of = [line](const AutocadWords& row) { return row.line == line; };
+    const AutocadWords* const first = std::find_if(std::begin(autocad_words), std::end(autocad_words), is_of);
+    return {first, std::find_if_not(first, std::end(autocad_words), is_of)};
+}
+
+// The rows of this kind and of every kind after it.
+constexpr std::span<const AutocadWords> rows_from(WordsOf line)
+{
+    return std::span<const AutocadWords>(autocad_words).subspan(
+        static_cast<std::size_t>(rows_of(line).data() - std::begin(autocad_words)));
+}
+
+// The words of a kind that AutoCAD in this language prints.
+constexpr std::string_view words_in(WordsOf line, Language language)
+{
+    for (const AutocadWords& row : rows_of(line)) {
+        if (row.language == language)
+            return row.words;
+    }
+    return {};
+}
+
+constexpr auto vertex_labels = rows_of(WordsOf::vertex_label);
+constexpr auto layer_labels = rows_of(WordsOf::layer_label);
+constexpr auto continuing_types = rows_of(WordsOf::continuing_type);
+constexpr std::string_view polyline_type = words_in(WordsOf::polyline_type, Language::both);
+constexpr std::string_view log_session_name = words_in(WordsOf::log_session, Language::both);
+constexpr std::string_view coordinate_label = words_in(WordsOf::coordinates, Language::both);
+constexpr auto handle_labels = rows_of(WordsOf::handle_label);
+static_assert(coordinate_label.size() == 2 && !polyline_type.empty() && !log_session_name.empty());
+
+constexpr char log_session_opening = '[';
+
+// The lead byte of a Latin or Cyrillic letter's UTF-8.
+constexpr unsigned char lead_byte(char32_t c)
+{
+    return static_cast<unsigned char>(c < 0x80 ? c : 0xC0U | (c >> 6));
+}
+
+// The capital of a letter that character_at folds to lower case.
+constexpr char32_t capital_of(char32_t c)
+{
+    if (c >= 'a' && c <= 'z')
+        return c - ('a' - 'A');
+    if (c >= 0x430 && c <= 0x44F)
+        return c - 0x20;
+    if (c >= 0x450 && c <= 0x45F)
+        return c - 0x50;
+    return c;
+}
+
+// Bytes that can start a header's type, the log's header, or any of the
+// words in either case: a line that starts with another byte is no known one.
+constexpr std::array<bool, 256> may_start_known_line = [] {
+    std::array<bool, 256> table{};
+    for (unsigned c = 0; c < table.size(); ++c)
+        table[c] = is_type_char(static_cast<char>(c));
+    table[static_cast<unsigned char>(log_session_opening)] = true;
+    for (const AutocadWords& row : autocad_words) {
+        table[static_cast<unsigned char>(row.words[0])] = true;
+        const Character first = character_at(row.words, 0);
+        if (first.folded != not_a_letter_we_know)
+            table[lead_byte(first.folded)] = table[lead_byte(capital_of(first.folded))] = true;
+    }
+    return table;
+}();
 
 // The Unicode spaces, in UTF-8.
 constexpr std::array<std::string_view, 14> unicode_blanks{
@@ -42,18 +236,6 @@ constexpr std::string_view ideographic_space = "\u3000";
 // The words at a line's start are all within this many bytes of the start
 // as LineShapeReader keeps it.
 constexpr std::size_t start_limit = 256;
-
-// Bytes that can start one of the words above, a header's type or the label.
-constexpr std::array<bool, 256> may_start_known_line = [] {
-    std::array<bool, 256> table{};
-    for (unsigned c = 'A'; c <= 'Z'; ++c)
-        table[c] = table[c + ('a' - 'A')] = true;
-    for (unsigned c = '0'; c <= '9'; ++c)
-        table[c] = true;
-    table['_'] = table['('] = table['['] = true;
-    table[0xD0] = table[0xD1] = true;  // the first byte of a Cyrillic letter
-    return table;
-}();
 
 // How the bytes so far relate to a Unicode blank's encoding.
 enum class BlankMatch { none, prefix, whole };
@@ -83,37 +265,6 @@ bool is_ascii_letter(unsigned char c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-struct Character {
-    char32_t folded;   // lower case for Latin and Cyrillic letters
-    std::size_t size;  // 0 at the end of the text
-};
-
-constexpr char32_t not_a_letter_we_know = 0xFFFFFFFF;
-
-// One character of UTF-8 text, its case folded for the letters the words use.
-Character character_at(std::string_view text, std::size_t at)
-{
-    if (at >= text.size())
-        return {0, 0};
-    const auto lead = static_cast<unsigned char>(text[at]);
-    if (lead < 0x80) {
-        const char32_t c = lead >= 'A' && lead <= 'Z' ? lead + ('a' - 'A') : lead;
-        return {c, 1};
-    }
-    if ((lead & 0xE0U) == 0xC0U && at + 1 < text.size()) {
-        const auto next = static_cast<unsigned char>(text[at + 1]);
-        if ((next & 0xC0U) == 0x80U) {
-            char32_t c = (static_cast<char32_t>(lead & 0x1FU) << 6) | (next & 0x3FU);
-            if (c >= 0x410 && c <= 0x42F)
-                c += 0x20;
-            else if (c >= 0x400 && c <= 0x40F)
-                c += 0x50;
-            return {c, 2};
-        }
-    }
-    return {not_a_letter_we_know, 1};
-}
-
 // Where `words` ends if the text has them at `at`, letters in either case and
 // a space of theirs matching one or more blanks; no_match otherwise.
 std::size_t match_words(std::string_view text, std::size_t at, std::string_view words)
@@ -139,11 +290,10 @@ std::size_t match_words(std::string_view text, std::size_t at, std::string_view 
     return at;
 }
 
-template <std::size_t N>
-std::size_t match_any(std::string_view text, std::size_t at, const std::array<std::string_view, N>& choices)
+std::size_t match_any(std::string_view text, std::size_t at, std::span<const AutocadWords> rows)
 {
-    for (const std::string_view words : choices) {
-        if (const std::size_t end = match_words(text, at, words); end != no_match)
+    for (const AutocadWords& row : rows) {
+        if (const std::size_t end = match_words(text, at, row.words); end != no_match)
             return end;
     }
     return no_match;
@@ -158,21 +308,29 @@ bool is_letter_at(std::string_view text, std::size_t at)
     return is_ascii_letter(c) || (c >= 0x80 && blank_size(text, at) == 0);
 }
 
-// The words, ending before a letter.
-template <std::size_t N>
-bool starts_with_word(std::string_view text, const std::array<std::string_view, N>& choices)
+// What the first of the rows whose words start the text, ending before a
+// letter, says of the line; other when none do.
+LineStart start_by_words(std::string_view text, std::span<const AutocadWords> rows)
 {
-    for (const std::string_view words : choices) {
-        const std::size_t end = match_words(text, 0, words);
-        if (end != no_match && !is_letter_at(text, end))
-            return true;
+    for (const AutocadWords& row : rows) {
+        const std::size_t end = match_words(text, 0, row.words);
+        if (end == no_match || is_letter_at(text, end))
+            continue;
+        switch (row.line) {
+        case WordsOf::arc_centre:
+            return LineStart::arc_centre;
+        case WordsOf::line_end_point:
+            return LineStart::line_end_point;
+        case WordsOf::extrusion_heading:
+            return LineStart::extrusion_heading;
+        case WordsOf::handle_label:
+        case WordsOf::autocad_words:
+            return LineStart::autocad_words;
+        default:
+            return LineStart::other;
+        }
     }
-    return false;
-}
-
-bool is_type_char(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    return LineStart::other;
 }
 
 bool starts_with_coordinates(std::string_view text, std::size_t at)
@@ -184,7 +342,7 @@ bool starts_with_coordinates(std::string_view text, std::size_t at)
 // of a source is a vertex line.
 std::size_t after_printed_vertex_label(std::string_view text)
 {
-    constexpr std::string_view printed = vertex_labels[0];
+    constexpr std::string_view printed = words_in(WordsOf::vertex_label, Language::russian);
     static_assert(printed.size() >= 8 && printed.size() <= 16);
     if (text.size() < printed.size())
         return no_match;
@@ -243,26 +401,19 @@ LineStart start_of(std::string_view text, std::string_view& object_type)
     if (is_vertex_line(text))
         return LineStart::vertex_label;
     if (const std::string_view type = header_type(text); !type.empty()) {
-        if (std::find(continuing_types.begin(), continuing_types.end(), type) != continuing_types.end())
+        if (std::any_of(continuing_types.begin(), continuing_types.end(),
+                        [type](const AutocadWords& row) { return row.words == type; }))
             return LineStart::continuing_header;
         if (type.find(polyline_type) != std::string_view::npos)
             return LineStart::polyline_header;
         object_type = type;
         return LineStart::other_header;
     }
-    if (text[0] == '[' && text.substr(after_blanks(text, 1)).starts_with("AutoCAD"))
+    if (text[0] == log_session_opening && text.substr(after_blanks(text, 1)).starts_with(log_session_name))
         return LineStart::log_session_header;
     if (starts_with_coordinates(text, 0))
         return LineStart::coordinates;
-    if (starts_with_word(text, arc_centre_words))
-        return LineStart::arc_centre;
-    if (starts_with_word(text, line_end_words))
-        return LineStart::line_end_point;
-    if (starts_with_word(text, extrusion_headings))
-        return LineStart::extrusion_heading;
-    if (starts_with_word(text, autocad_words))
-        return LineStart::autocad_words;
-    return LineStart::other;
+    return start_by_words(text, rows_from(WordsOf::arc_centre));
 }
 
 std::size_t after_spaces(std::string_view line, std::size_t at)

@@ -131,12 +131,6 @@ private:
 // the caller then reuses (LineShape::scanned).
 LineShape shape_of(std::string_view line, LineScanner* scanner = nullptr);
 
-struct LinesBefore {
-    bool header_or_vertex = false;
-    bool vertex = false;
-    bool after_extrusion_heading = false;  // no line with a digit or header since it
-};
-
 enum class LineUse : std::uint8_t { read, skipped, refused };
 
 struct LineVerdict {
@@ -151,26 +145,102 @@ inline bool is_header(LineStart start)
            start == LineStart::other_header;
 }
 
-// Inline: the streaming engine asks for every line.
-inline LineVerdict verdict_of(const LineShape& shape, const LinesBefore& before)
+// The facts about the lines before a line that can refuse it.
+enum class FactBefore : std::uint8_t { vertex, header_or_vertex, after_extrusion_heading };
+
+inline constexpr FactBefore facts_before[] = {FactBefore::vertex, FactBefore::header_or_vertex,
+                                              FactBefore::after_extrusion_heading};
+
+// The fault for which the lines before refuse a line of this shape when the
+// fact holds of them; none when the fact does not matter to the line. No
+// other verdict depends on the lines before.
+inline RowFault refusal_if(FactBefore fact, const LineShape& shape)
+{
+    switch (fact) {
+    case FactBefore::vertex:
+        return shape.start == LineStart::polyline_header ? RowFault::second_object : RowFault::none;
+    case FactBefore::header_or_vertex:
+        return shape.start == LineStart::coordinates ? RowFault::extrusion_direction : RowFault::none;
+    case FactBefore::after_extrusion_heading:
+        return shape.has_digit && !is_header(shape.start) && shape.start != LineStart::log_session_header
+                   ? RowFault::extrusion_direction
+                   : RowFault::none;
+    }
+    return RowFault::none;
+}
+
+// Whether the line sets or clears the fact after_extrusion_heading.
+inline bool decides_extrusion(const LineShape& shape)
+{
+    return shape.start == LineStart::extrusion_heading || shape.has_digit || is_header(shape.start);
+}
+
+// The facts about the lines before a line. A text judged in pieces, each
+// piece without the lines before it, learns from each piece's lines what
+// they tell the lines after them, and joins the pieces in order (then).
+struct LinesBefore {
+    bool header_or_vertex = false;
+    bool vertex = false;
+    bool after_extrusion_heading = false;  // no line with a digit or header since it
+    bool extrusion_decided = false;        // a line of them set or cleared after_extrusion_heading
+
+    bool holds(FactBefore fact) const
+    {
+        switch (fact) {
+        case FactBefore::vertex:
+            return vertex;
+        case FactBefore::header_or_vertex:
+            return header_or_vertex;
+        case FactBefore::after_extrusion_heading:
+            return after_extrusion_heading;
+        }
+        return false;
+    }
+
+    // Whether the fact is known from these lines alone, whatever lines came
+    // before them: a line makes the first two true for good.
+    bool decides(FactBefore fact) const
+    {
+        return fact == FactBefore::after_extrusion_heading ? extrusion_decided : holds(fact);
+    }
+
+    // Adds what a line of this shape, so judged, tells about the lines after it.
+    void note(const LineShape& shape, LineUse use)
+    {
+        if (shape.start == LineStart::vertex_label && use == LineUse::read)
+            header_or_vertex = vertex = true;
+        else if (is_header(shape.start) && use == LineUse::skipped)
+            header_or_vertex = true;
+        if (decides_extrusion(shape)) {
+            after_extrusion_heading = shape.start == LineStart::extrusion_heading;
+            extrusion_decided = true;
+        }
+    }
+
+    // These lines, then the `later` ones.
+    void then(const LinesBefore& later)
+    {
+        header_or_vertex = header_or_vertex || later.header_or_vertex;
+        vertex = vertex || later.vertex;
+        if (later.extrusion_decided) {
+            after_extrusion_heading = later.after_extrusion_heading;
+            extrusion_decided = true;
+        }
+    }
+};
+
+// The verdict of a line that the lines before do not refuse.
+inline LineVerdict verdict_by_itself(const LineShape& shape)
 {
     switch (shape.start) {
     case LineStart::continuing_header:
-        return {LineUse::skipped, RowFault::none};
     case LineStart::polyline_header:
-        if (before.vertex)
-            return {LineUse::refused, RowFault::second_object};
+    case LineStart::log_session_header:
+    case LineStart::extrusion_heading:
+    case LineStart::autocad_words:
         return {LineUse::skipped, RowFault::none};
     case LineStart::other_header:
         return {LineUse::refused, RowFault::other_object, shape.object_type};
-    case LineStart::log_session_header:
-        return {LineUse::skipped, RowFault::none};
-    default:
-        break;
-    }
-    if (before.after_extrusion_heading && shape.has_digit)
-        return {LineUse::refused, RowFault::extrusion_direction};
-    switch (shape.start) {
     case LineStart::arc_centre:
         if (shape.has_digit)
             return {LineUse::refused, RowFault::arc_centre};
@@ -178,13 +248,6 @@ inline LineVerdict verdict_of(const LineShape& shape, const LinesBefore& before)
     case LineStart::line_end_point:
         if (shape.has_digit)
             return {LineUse::refused, RowFault::line_end_point};
-        return {LineUse::skipped, RowFault::none};
-    case LineStart::coordinates:
-        if (before.header_or_vertex)
-            return {LineUse::refused, RowFault::extrusion_direction};
-        break;
-    case LineStart::extrusion_heading:
-    case LineStart::autocad_words:
         return {LineUse::skipped, RowFault::none};
     default:
         break;
@@ -199,21 +262,16 @@ inline LineVerdict verdict_of(const LineShape& shape, const LinesBefore& before)
     return {LineUse::read, RowFault::none};
 }
 
-// Whether the line sets or clears LinesBefore::after_extrusion_heading.
-inline bool decides_extrusion(const LineShape& shape)
+// Inline: the streaming engine asks for every line.
+inline LineVerdict verdict_of(const LineShape& shape, const LinesBefore& before)
 {
-    return shape.start == LineStart::extrusion_heading || shape.has_digit || is_header(shape.start);
-}
-
-// Adds what a line of this shape, so judged, tells about the lines after it.
-inline void note_line(const LineShape& shape, LineUse use, LinesBefore& before)
-{
-    if (shape.start == LineStart::vertex_label && use == LineUse::read)
-        before.header_or_vertex = before.vertex = true;
-    else if (is_header(shape.start) && use == LineUse::skipped)
-        before.header_or_vertex = true;
-    if (decides_extrusion(shape))
-        before.after_extrusion_heading = shape.start == LineStart::extrusion_heading;
+    for (const FactBefore fact : facts_before) {
+        if (before.holds(fact)) {
+            if (const RowFault fault = refusal_if(fact, shape); fault != RowFault::none)
+                return {LineUse::refused, fault};
+        }
+    }
+    return verdict_by_itself(shape);
 }
 
 // The verdicts of a source's lines in order.
@@ -223,7 +281,7 @@ public:
     {
         const LineShape shape = shape_of(line);
         const LineVerdict verdict = verdict_of(shape, before_);
-        note_line(shape, verdict.use, before_);
+        before_.note(shape, verdict.use);
         return verdict;
     }
 

@@ -1,46 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "row_fault.h"
 
-#include <array>
 #include <cstddef>
+#include <iterator>
 
 namespace kelmora {
 namespace {
 
-struct FixedText {
+struct FaultTexts {
+    RowFault fault;
     std::string_view english;
     std::string_view russian;
 };
 
-constexpr std::array<FixedText, 18> fixed_texts{{
-    {"", ""},
-    {"fewer than three numbers", "меньше трёх чисел."},
-    {"more than three numbers", "больше трёх чисел."},
-    {"a number with a letter, comma or exponent inside",
-     "в числе буква, запятая или порядок. Числа должны быть записаны цифрами с точкой."},
-    {"a number next to a character that is not a plain digit, point or minus sign (a dash, a wide digit, a unit)",
-     "число слитно с другим знаком: тире вместо минуса, широкой цифрой или единицей измерения."},
-    {"a number longer than 255 characters", "число длиннее 255 знаков."},
-    {"a number that cannot be read", "число не читается."},
-    {"a line without numbers at the end of the text: copy up to the last vertex line",
-     "строка без чисел в конце текста. Копируйте до последней строки с вершиной."},
-    {"the text holds no vertex", "в тексте нет ни одной вершины."},
-    {"an arc's centre, not a vertex (arcs are not listed)", "центр дуги, а не вершина. Дуги в списки не входят."},
-    {"a second object: LIST one polyline at a time", "вторая полилиния. Копируйте вывод одной полилинии."},
-    {"an end of a line, not a vertex of a polyline", "конец отрезка, а не вершина полилинии."},
-    {"an extrusion direction: the object does not lie in the plane of the coordinates",
-     "направление выдавливания: объект не лежит в плоскости координат."},
-    {"text after a Ctrl+Z (byte 26), which ends the text: it would be lost",
-     "после знака Ctrl+Z (код 26), которым кончается текст, есть ещё текст: он был бы потерян."},
-    {"a vertex line cut at its start: copy whole lines", "строка вершины обрезана в начале. Выделяйте строки целиком."},
-    {"a labelled line that is not a vertex line", "строка с метками X=, Y=, Z=, но не вершина."},
-    {"a second polyline with the same handle, whose list would take the same file name",
-     "вторая полилиния с той же меткой: её список получил бы то же имя файла."},
-    {"a handle that is not a hexadecimal number of 1 to 16 digits",
-     "метка не шестнадцатеричное число от 1 до 16 цифр."},
-}};
+constexpr FaultTexts fault_texts[] = {
+#define ROW_FAULT(name, english, russian) {RowFault::name, english, russian},
+#include "row_faults.def"
+};
 
-static_assert(fixed_texts.size() == static_cast<std::size_t>(RowFault::other_object));
+constexpr bool each_row_at_its_fault()
+{
+    for (std::size_t i = 0; i < std::size(fault_texts); ++i) {
+        if (fault_texts[i].fault != static_cast<RowFault>(i))
+            return false;
+    }
+    return true;
+}
+
+static_assert(each_row_at_its_fault(), "text_of finds a fault's texts at its number");
 
 // "an" where the type's first letter is heard as a vowel: A, E, I, O, U, and
 // M, N, L, R, F, H, X spelt out as letters, which they are before a
@@ -69,12 +56,12 @@ bool found_at_end_of_text(RowFault fault)
 
 RowFaultText text_of(RowFault fault, std::string_view object_type)
 {
+    const FaultTexts& texts = fault_texts[static_cast<std::size_t>(fault)];
     if (fault == RowFault::other_object) {
-        return {std::string(article_of(object_type)).append(" ").append(object_type).append(", not a polyline"),
-                std::string(object_type).append(", а не полилиния.")};
+        return {std::string(article_of(object_type)).append(" ").append(object_type).append(texts.english),
+                std::string(object_type).append(texts.russian)};
     }
-    const FixedText& text = fixed_texts[static_cast<std::size_t>(fault)];
-    return {std::string(text.english), std::string(text.russian)};
+    return {std::string(texts.english), std::string(texts.russian)};
 }
 
 }  // namespace kelmora

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Why a line of the source stops a conversion with "Invalid input": one entry
-// each, with the reason kelmora-convert prints after the message and the one
-// the window's error box shows under it.
+// Why a line of the source stops a conversion with "Invalid input": one row
+// each in row_faults.def, with the reason kelmora-convert prints after the
+// message and the one the window's error box shows under it.
 
 #include <cstdint>
 #include <string>
@@ -11,26 +11,8 @@
 namespace kelmora {
 
 enum class RowFault : std::uint8_t {
-    none,
-    fewer_numbers,
-    more_numbers,
-    glued_number,
-    number_next_to_other_character,
-    number_too_long,
-    unreadable_number,
-    no_numbers_at_end,
-    no_vertex,
-    arc_centre,
-    second_object,
-    line_end_point,
-    extrusion_direction,
-    text_after_end_of_file,
-    cut_vertex_line,
-    labelled_line,
-    // Lists written into a folder, one file per polyline named after its handle:
-    same_handle,
-    unusable_handle,
-    other_object,  // an object's header that is no polyline's; the error carries its type
+#define ROW_FAULT(name, english, russian) name,
+#include "row_faults.def"
 };
 
 struct RowFaultText {

@@ -27,9 +27,7 @@ std::string cut_to_characters(std::string_view text, std::size_t count)
 
 ShownLine shown_line(std::string_view line)
 {
-    std::size_t blanks = 0;
-    while (blanks < line.size() && is_space_or_tab(line[blanks]))
-        ++blanks;
+    const std::size_t blanks = after_spaces_and_tabs(line);
     return {cut_to_characters(line.substr(blanks), shown_line_characters), blanks + 1};
 }
 

@@ -303,8 +303,7 @@ void TextDecoder::note_lines(std::string_view decoded)
         std::string_view piece = decoded.substr(0, end);
         decoded_bytes_ += piece.size();
         if (in_leading_blanks_) {
-            const auto blanks = static_cast<std::size_t>(
-                std::find_if_not(piece.begin(), piece.end(), is_space_or_tab) - piece.begin());
+            const std::size_t blanks = after_spaces_and_tabs(piece);
             leading_blanks_ += blanks;
             piece.remove_prefix(blanks);
             in_leading_blanks_ = piece.empty();

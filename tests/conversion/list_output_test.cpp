@@ -233,6 +233,13 @@ std::vector<WholeOutput> whole_outputs()
                            .line("Команда: LOGFILEON")
                            .lines(russian_echo().lines(russian_lwpolyline(true, 4)))
                            .line("Команда: LOGFILEOFF")});
+    // The log's header decides that no extrusion direction follows, though
+    // it holds digits.
+    outputs.push_back({"AutoCAD's log opened right after an extrusion heading",
+                       Listing()
+                           .line("  Extrusion direction relative to UCS:")
+                           .line("[ AutoCAD - Tue Oct 06 13:07:22 2026  ]")
+                           .lines(english_echo().lines(english_lwpolyline(true, 4)))});
     outputs.push_back({"the prompts after the last vertex",
                        russian_echo().lines(russian_lwpolyline(true, 4)).line("Команда:").line("Command: *Cancel*")});
     return outputs;

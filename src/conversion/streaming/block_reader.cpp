@@ -151,7 +151,7 @@ void BlockReader::scan_long_line(Job& job)
         job.line_start.append(begin, std::min(room, static_cast<std::size_t>(stop - begin)));
         const char* shown_from = begin;
         if (in_leading_blanks) {
-            shown_from = std::find_if(begin, stop, [](char c) { return !is_space_or_tab(c); });
+            shown_from = begin + after_spaces_and_tabs(std::string_view(begin, static_cast<std::size_t>(stop - begin)));
             job.line_leading_blanks += static_cast<std::uint64_t>(shown_from - begin);
             in_leading_blanks = shown_from == stop;
         }

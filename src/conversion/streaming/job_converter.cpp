@@ -21,11 +21,8 @@ public:
         job_.ends_without_numbers = false;
         job_.error_fault = RowFault::none;
         job_.error_object_type.clear();
-        job_.header_if_vertex_before = {};
-        job_.direction_if_header_before = {};
-        job_.digit_if_after_heading = {};
+        job_.refusals_if_before = {};
         job_.lines_before_next = {};
-        job_.decides_extrusion = false;
         if (job_.scanned_line) {
             job_.lines = 1;
             if (judge(job_.line_shape.shape(), job_.line_start) == LineUse::read)
@@ -45,10 +42,11 @@ private:
                 return true;
             const LineShape shape = shape_of(text, &scanner_);
             LinesBefore& before = job_.lines_before_next;
-            // Nearly every line: the rule read in short.
-            if (shape.scanned && shape.start == LineStart::vertex_label && shape.whole_vertex_run && job_.decides_extrusion &&
-                !before.after_extrusion_heading) [[likely]] {
-                before.header_or_vertex = before.vertex = true;
+            // Nearly every line: a vertex line read, which no fact about the
+            // lines before can refuse once the extrusion is decided.
+            if (shape.scanned && shape.start == LineStart::vertex_label && shape.whole_vertex_run &&
+                before.extrusion_decided && !before.after_extrusion_heading) [[likely]] {
+                before.note(shape, LineUse::read);
                 return take(scanner_, text);
             }
             const LineUse use = judge(shape, text);
@@ -78,25 +76,25 @@ private:
     LineUse judge(const LineShape& shape, std::string_view text)
     {
         LinesBefore& before = job_.lines_before_next;
-        if (shape.start == LineStart::polyline_header && !before.vertex)
-            note_first(job_.header_if_vertex_before, text);
-        if (shape.start == LineStart::coordinates && !before.header_or_vertex)
-            note_first(job_.direction_if_header_before, text);
-        if (!job_.decides_extrusion && shape.has_digit && !is_header(shape.start))
-            note_first(job_.digit_if_after_heading, text);
+        for (const FactBefore fact : facts_before) {
+            if (before.decides(fact))
+                continue;
+            if (const RowFault fault = refusal_if(fact, shape); fault != RowFault::none)
+                note_first(job_.refusals_if_before[static_cast<std::size_t>(fact)], text, fault);
+        }
         const LineVerdict verdict = verdict_of(shape, before);
-        note_line(shape, verdict.use, before);
-        job_.decides_extrusion = job_.decides_extrusion || decides_extrusion(shape);
+        before.note(shape, verdict.use);
         if (verdict.use == LineUse::refused)
             stop_at(text, verdict.fault, verdict.object_type);
         return verdict.use;
     }
 
-    void note_first(RefusalIfBefore& refusal, std::string_view text) const
+    void note_first(RefusalIfBefore& refusal, std::string_view text, RowFault fault) const
     {
         if (refusal.line == 0) {
             refusal.line = job_.lines;
             refusal.shown = shown(text);
+            refusal.fault = fault;
         }
     }
 

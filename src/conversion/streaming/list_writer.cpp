@@ -23,19 +23,14 @@ ListWriter::ListWriter(ListKind kind, ByteSink& sink) : kind_(kind), sink_(sink)
 void ListWriter::take(Job& job)
 {
     RefusalIfBefore* refused = nullptr;
-    RowFault refused_fault = RowFault::none;
-    const auto consider = [&](bool applies, RefusalIfBefore& refusal, RowFault fault) {
-        if (applies && refusal.line != 0 && (refused == nullptr || refusal.line < refused->line)) {
+    for (const FactBefore fact : facts_before) {
+        RefusalIfBefore& refusal = job.refusals_if_before[static_cast<std::size_t>(fact)];
+        if (lines_before_.holds(fact) && refusal.line != 0 && (refused == nullptr || refusal.line < refused->line))
             refused = &refusal;
-            refused_fault = fault;
-        }
-    };
-    consider(lines_before_.vertex, job.header_if_vertex_before, RowFault::second_object);
-    consider(lines_before_.header_or_vertex, job.direction_if_header_before, RowFault::extrusion_direction);
-    consider(lines_before_.after_extrusion_heading, job.digit_if_after_heading, RowFault::extrusion_direction);
+    }
     if (refused != nullptr && (job.error_line == 0 || refused->line <= job.error_line)) {
         throw IoError(io_code::invalid_input)
-            .at_source_line(lines_ + refused->line, std::move(refused->shown.text), refused_fault,
+            .at_source_line(lines_ + refused->line, std::move(refused->shown.text), refused->fault,
                             refused->shown.column);
     }
     if (job.error_line != 0) {
@@ -43,10 +38,7 @@ void ListWriter::take(Job& job)
             .at_source_line(lines_ + job.error_line, std::move(job.error_shown.text), job.error_fault,
                             job.error_shown.column, std::move(job.error_object_type));
     }
-    lines_before_.header_or_vertex = lines_before_.header_or_vertex || job.lines_before_next.header_or_vertex;
-    lines_before_.vertex = lines_before_.vertex || job.lines_before_next.vertex;
-    if (job.decides_extrusion)
-        lines_before_.after_extrusion_heading = job.lines_before_next.after_extrusion_heading;
+    lines_before_.then(job.lines_before_next);
     if (is_counted(kind_))
         number_rows(job);
     sink_.write(job.output);

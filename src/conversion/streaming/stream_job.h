@@ -6,30 +6,31 @@
 #include "list_output_line.h"
 #include "source_line.h"
 
+#include <array>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
 namespace kelmora::streaming {
 
-// The first line of a piece that the lines before the piece would refuse,
-// though the piece alone reads or skips it; line 0 when there is none.
+// The first line of a piece that the lines before the piece would refuse for
+// one fact about them (refusal_if), though the piece alone reads or skips it;
+// line 0 when there is none.
 struct RefusalIfBefore {
     std::uint64_t line = 0;
     ShownLine shown;
+    RowFault fault = RowFault::none;
 };
 
 // A piece of the source that starts at a line start: whole lines (the last
 // one may end with the source instead of a line end), or one line that the
 // reader has already scanned. Then the rows made of it.
 //
-// A piece is converted without the lines before it. Only three of its kinds
-// of line depend on them (list_output_line.h): a polyline's header before the
-// piece's first vertex line, refused when a vertex line came before; "X="
-// before its first header or vertex line, refused when either came before;
-// and a line with a digit before any line that decides whether the extrusion
-// heading came last, refused when it did. The writer, which knows the lines
-// before, decides those.
+// A piece is converted without the lines before it. A line of it whose
+// verdict a fact about them could change (refusal_if in list_output_line.h),
+// while the piece's own lines before it do not decide that fact, is noted
+// for the fact; the writer, which knows the lines before, decides those.
 struct Job {
     std::uint64_t index = 0;
     std::string input;
@@ -51,11 +52,8 @@ struct Job {
     ShownLine error_shown;
     RowFault error_fault = RowFault::none;
     std::string error_object_type;
-    RefusalIfBefore header_if_vertex_before;
-    RefusalIfBefore direction_if_header_before;
-    RefusalIfBefore digit_if_after_heading;
+    std::array<RefusalIfBefore, std::size(facts_before)> refusals_if_before;  // one per fact, in its order
     LinesBefore lines_before_next;  // what the piece's own lines tell the lines after it
-    bool decides_extrusion = false;  // whether lines_before_next.after_extrusion_heading holds for the lines after it
 };
 
 }  // namespace kelmora::streaming
