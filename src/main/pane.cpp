@@ -1,15 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The pane's text, its lines and how they are drawn and scrolled.
+// The pane's lines as they are drawn and scrolled, and what the user does in
+// it: move the caret, select and copy.
 
 #include "pane.h"
 
+#include "lazy_text_mime_data.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTextLayout>
+#include <QWheelEvent>
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
+
+struct Pane::Move {
+    QKeySequence::StandardKey key;
+    QKeySequence::StandardKey selectingKey;
+    Position (Pane::*target)(Position from) const;
+    enum class Kind { byCharacter, upOrDown, other } kind = Kind::other;
+};
 
 namespace {
 
@@ -23,26 +44,22 @@ int toScrollValue(std::size_t value)
     return static_cast<int>(std::min<std::size_t>(value, INT_MAX));
 }
 
-// A layout breaks its line at these; the pane shows its lines whole.
-QString withoutInnerLineBreaks(QString text)
+QString shortcutHint(QKeySequence::StandardKey key)
 {
-    for (QChar& character : text) {
-        if (character == QChar::LineSeparator || character == QChar::ParagraphSeparator)
-            character = u' ';
-    }
-    return text;
+    if (!QGuiApplication::styleHints()->showShortcutsInContextMenus())
+        return {};
+    return QLatin1Char('\t') + QKeySequence(key).toString(QKeySequence::NativeText);
 }
 
 }  // namespace
 
-Pane::Pane(QWidget* parent) : QAbstractScrollArea(parent), selection_(*this, *this)
+Pane::Pane(QWidget* parent) : QAbstractScrollArea(parent)
 {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);
     horizontalScrollBar()->setSingleStep(horizontalStep);
-    lines_.index(content_.text());
     updateScrollBars();
     dragScroll_.setInterval(50);
     connect(&dragScroll_, &QTimer::timeout, this, [this] { dragTo(dragPoint_); });
@@ -53,9 +70,10 @@ Pane::~Pane() = default;
 kelmora::PaneText& Pane::contentToChange()
 {
     if (!contentChanged_)
-        noteTextBeforeChange();
+        newTextAnnouncement_.noteOldText(text_);
     contentChanged_ = true;
-    return content_;
+    layouts_.clear();
+    return text_.contentToChange();
 }
 
 void Pane::showContent()
@@ -63,11 +81,10 @@ void Pane::showContent()
     if (!contentChanged_)
         return;
     contentChanged_ = false;
-    offsets_.reset();
-    lines_.index(content_.text());
+    text_.reindex();
     layouts_.clear();
-    announceNewContent();
-    selection_.startOver();
+    newTextAnnouncement_.tell(*this, text_);
+    changeSelection([](PaneSelection& selection) { selection.startOver(); });
     measureLongestLines();
     updateScrollBars();
     verticalScrollBar()->setValue(0);
@@ -75,17 +92,79 @@ void Pane::showContent()
     viewport()->update();
 }
 
-QString Pane::lineText(std::size_t line) const
+template <typename Change>
+void Pane::changeSelection(Change change)
 {
-    const std::string_view bytes = lines_.line(content_.text(), line);
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    const PaneSelection before = selection_;
+    change(selection_);
+    announceSelectionChange(*this, text_, before, selection_);
+    // A drag offers its selection once, when the mouse is released.
+    const bool moved = selection_.anchor() != before.anchor() || selection_.caret() != before.caret();
+    if (!selection_.dragging() && moved)
+        offerSelectionToX11();
+}
+
+void Pane::selectLine(std::size_t line)
+{
+    line = std::min(line, lineCount() - 1);
+    changeSelection([&](PaneSelection& selection) { selection.selectLine(text_, line); });
+    const std::size_t first = firstVisibleLine();
+    const std::size_t page = fullyVisibleLines();
+    if (line < first || line >= first + page)
+        verticalScrollBar()->setValue(toScrollValue(line - std::min(line, page / 2)));
+    horizontalScrollBar()->setValue(0);
+    viewport()->update();
+}
+
+void Pane::selectAll()
+{
+    changeSelection([&](PaneSelection& selection) { selection.selectAll(text_); });
+    viewport()->update();
+}
+
+void Pane::selectOffsets(qsizetype start, qsizetype end)
+{
+    changeSelection([&](PaneSelection& selection) { selection.selectOffsets(text_, start, end); });
+    viewport()->update();
+}
+
+void Pane::setCaret(Position position, bool selecting)
+{
+    changeSelection([&](PaneSelection& selection) { selection.moveCaret(position, selecting); });
+    ensureCaretVisible();
+    viewport()->update();
+}
+
+std::unique_ptr<QMimeData> Pane::selectionForOtherPrograms() const
+{
+    return std::make_unique<LazyTextMimeData>(
+        [pane = QPointer<const Pane>(this), selection = selection_, shown = text_.textNumber()] {
+            if (pane == nullptr || pane->text_.textNumber() != shown)
+                return QString();
+            return selection.text(pane->text_);
+        });
+}
+
+void Pane::copy() const
+{
+    if (hasSelection())
+        QGuiApplication::clipboard()->setText(selectedText());
+}
+
+// As every text field on X11, the selection is the primary selection; its
+// text is made only when another program asks for it.
+void Pane::offerSelectionToX11() const
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (hasSelection() && clipboard->supportsSelection())
+        clipboard->setMimeData(selectionForOtherPrograms().release(), QClipboard::Selection);
 }
 
 const QTextLayout& Pane::layout(std::size_t line) const
 {
     std::unique_ptr<QTextLayout>& slot = layouts_[line];
     if (!slot) {
-        slot = std::make_unique<QTextLayout>(withoutInnerLineBreaks(lineText(line)), font(), viewport());
+        slot = std::make_unique<QTextLayout>(text_.laidOutLine(line), font(), viewport());
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
         slot->setTextOption(option);
@@ -106,28 +185,23 @@ void Pane::forgetLayoutsOutside(std::size_t first, std::size_t end) const
 void Pane::measureLongestLines()
 {
     widestLine_ = 0;
-    for (std::size_t line : lines_.longest(measuredLines))
+    for (std::size_t line : text_.longestLines(measuredLines))
         widestLine_ = std::max(widestLine_, layout(line).lineAt(0).naturalTextWidth());
     layouts_.clear();
 }
 
-QString Pane::laidOutLine(std::size_t line) const
-{
-    return layout(line).text();
-}
-
 qreal Pane::xOf(Position position) const
 {
-    position = clamped(position);
+    position = text_.clamped(position);
     return layout(position.line).lineAt(0).cursorToX(static_cast<int>(position.column));
 }
 
 QRectF Pane::characterBox(Position position) const
 {
-    position = clamped(position);
+    position = text_.clamped(position);
     const QTextLayout& textLayout = layout(position.line);
     const qreal x = xOf(position);
-    const qreal width = position.column < lineLength(position.line)
+    const qreal width = position.column < text_.lineLength(position.line)
                             ? textLayout.lineAt(0).cursorToX(textLayout.nextCursorPosition(static_cast<int>(position.column))) - x
                             : fontMetrics().averageCharWidth();
     const long long row = static_cast<long long>(position.line) - static_cast<long long>(firstVisibleLine());
@@ -135,7 +209,6 @@ QRectF Pane::characterBox(Position position) const
     return {textMargin - horizontalScrollBar()->value() + x, static_cast<qreal>(top), width,
             static_cast<qreal>(lineHeight())};
 }
-
 void Pane::noteLineWidth(qreal width)
 {
     if (width <= widestLine_)
@@ -181,7 +254,7 @@ void Pane::ensureCaretVisible()
 
 void Pane::ensureVisible(Position position)
 {
-    position = clamped(position);
+    position = text_.clamped(position);
     const std::size_t first = firstVisibleLine();
     const std::size_t page = fullyVisibleLines();
     if (position.line < first)
@@ -195,7 +268,7 @@ void Pane::ensureVisible(Position position)
     // the caret behind it; at the end of a line the whole line is brought in
     // sight, rounded outwards as the scroll range is.
     const qreal x = xOf(position);
-    const bool atLineEnd = position.column == lineLength(position.line);
+    const bool atLineEnd = position.column == text_.lineLength(position.line);
     const int left = static_cast<int>(std::floor(x));
     const int right = static_cast<int>(std::ceil(atLineEnd ? std::max(x, lineWidth) : x)) + 2 * textMargin + 1;
     QScrollBar* horizontal = horizontalScrollBar();
@@ -216,7 +289,7 @@ void Pane::paintEvent(QPaintEvent*)
     const std::size_t end = std::min(lineCount(), first + shown);
     forgetLayoutsOutside(first, end);
 
-    const auto [selectionStart, selectionEnd] = selection_.range();
+    const auto [selectionStart, selectionEnd] = selection_.range(text_);
     const qreal left = textMargin - horizontalScrollBar()->value();
     qreal widest = 0;
     for (std::size_t line = first; line < end; ++line) {
@@ -235,7 +308,7 @@ void Pane::paintEvent(QPaintEvent*)
         }
         textLayout.draw(&painter, origin, selection);
         if (hasFocus() && line == selection_.caret().line)
-            textLayout.drawCursor(&painter, origin, static_cast<int>(clamped(selection_.caret()).column));
+            textLayout.drawCursor(&painter, origin, static_cast<int>(text_.clamped(selection_.caret()).column));
         widest = std::max(widest, textLayout.lineAt(0).naturalTextWidth());
     }
     noteLineWidth(widest);
@@ -288,40 +361,271 @@ void Pane::focusOutEvent(QFocusEvent* event)
     viewport()->update();
 }
 
-void Pane::selectLine(std::size_t line)
+Pane::Position Pane::positionAt(QPointF point) const
 {
-    line = std::min(line, lineCount() - 1);
-    selection_.selectLine(line);
-    const std::size_t first = firstVisibleLine();
-    const std::size_t page = fullyVisibleLines();
-    if (line < first || line >= first + page)
-        verticalScrollBar()->setValue(toScrollValue(line - std::min(line, page / 2)));
-    horizontalScrollBar()->setValue(0);
+    auto row = static_cast<long long>(std::floor((point.y() - textMargin) / lineHeight()));
+    // The margin above the first line in sight belongs to it; only above the
+    // view does a point reach the lines before.
+    if (point.y() >= 0)
+        row = std::max(row, 0LL);
+    const long long line = std::clamp<long long>(static_cast<long long>(firstVisibleLine()) + row, 0,
+                                                 static_cast<long long>(lineCount() - 1));
+    const qreal x = point.x() - textMargin + horizontalScrollBar()->value();
+    const auto at = static_cast<std::size_t>(line);
+    return {at, layout(at).lineAt(0).xToCursor(x, QTextLine::CursorBetweenCharacters)};
+}
+
+Pane::Position Pane::characterAt(QPointF point) const
+{
+    Position at = positionAt(point);
+    const qreal x = point.x() - textMargin + horizontalScrollBar()->value();
+    at.column = layout(at.line).lineAt(0).xToCursor(x, QTextLine::CursorOnCharacter);
+    return at;
+}
+
+Pane::Position Pane::nextCharacter(Position from) const
+{
+    from = text_.clamped(from);
+    if (from.column < text_.lineLength(from.line))
+        return {from.line, layout(from.line).nextCursorPosition(static_cast<int>(from.column))};
+    return from.line + 1 < lineCount() ? Position{from.line + 1, 0} : from;
+}
+
+Pane::Position Pane::previousCharacter(Position from) const
+{
+    from = text_.clamped(from);
+    if (from.column > 0)
+        return {from.line, layout(from.line).previousCursorPosition(static_cast<int>(from.column))};
+    return from.line > 0 ? lineEnd({from.line - 1, 0}) : from;
+}
+
+Pane::Position Pane::nextWord(Position from) const
+{
+    from = text_.clamped(from);
+    if (from.column < text_.lineLength(from.line))
+        return {from.line, layout(from.line).nextCursorPosition(static_cast<int>(from.column), QTextLayout::SkipWords)};
+    return from.line + 1 < lineCount() ? Position{from.line + 1, 0} : from;
+}
+
+Pane::Position Pane::previousWord(Position from) const
+{
+    from = text_.clamped(from);
+    if (from.column > 0)
+        return {from.line,
+                layout(from.line).previousCursorPosition(static_cast<int>(from.column), QTextLayout::SkipWords)};
+    return from.line > 0 ? lineEnd({from.line - 1, 0}) : from;
+}
+
+Pane::Position Pane::linesAway(Position from, long long lines) const
+{
+    const long long last = static_cast<long long>(lineCount() - 1);
+    const auto line = static_cast<std::size_t>(std::clamp(static_cast<long long>(from.line) + lines, 0LL, last));
+    const qreal x = selection_.caretX().value_or(xOf(from));
+    return {line, layout(line).lineAt(0).xToCursor(x, QTextLine::CursorBetweenCharacters)};
+}
+
+Pane::Position Pane::lineBelow(Position from) const
+{
+    return linesAway(from, 1);
+}
+
+Pane::Position Pane::lineAbove(Position from) const
+{
+    return linesAway(from, -1);
+}
+
+// The view moves by the lines in full sight, the caret one line further, as
+// in a text editor: it comes to the line after the one it left at that row.
+Pane::Position Pane::pageBelow(Position from) const
+{
+    return linesAway(from, static_cast<long long>(fullyVisibleLines()) + 1);
+}
+
+Pane::Position Pane::pageAbove(Position from) const
+{
+    return linesAway(from, -static_cast<long long>(fullyVisibleLines()) - 1);
+}
+
+Pane::Position Pane::lineStart(Position from) const
+{
+    return {text_.clamped(from).line, 0};
+}
+
+Pane::Position Pane::lineEnd(Position from) const
+{
+    const std::size_t line = text_.clamped(from).line;
+    return {line, text_.lineLength(line)};
+}
+
+Pane::Position Pane::documentStart(Position) const
+{
+    return {};
+}
+
+Pane::Position Pane::documentEnd(Position) const
+{
+    return lineEnd({lineCount() - 1, 0});
+}
+
+void Pane::moveCaret(const Move& move, bool selecting)
+{
+    if (move.kind != Move::Kind::upOrDown)
+        selection_.forgetCaretX();
+    else if (!selection_.caretX())
+        selection_.keepCaretX(xOf(selection_.caret()));
+
+    const Position from = text_.clamped(selection_.caret());
+    Position to = (this->*move.target)(from);
+    // An arrow without Shift first drops the selection at the side it points to.
+    if (move.kind == Move::Kind::byCharacter && !selecting && hasSelection()) {
+        const auto [start, end] = selection_.range(text_);
+        to = move.target == &Pane::nextCharacter ? end : start;
+    }
+    const long long pageLines = static_cast<long long>(fullyVisibleLines());
+    if (move.target == &Pane::pageBelow || move.target == &Pane::pageAbove) {
+        const int direction = move.target == &Pane::pageBelow ? 1 : -1;
+        QScrollBar* vertical = verticalScrollBar();
+        vertical->setValue(static_cast<int>(std::clamp<long long>(vertical->value() + direction * pageLines, 0, INT_MAX)));
+    }
+    setCaret(to, selecting);
+}
+
+void Pane::keyPressEvent(QKeyEvent* event)
+{
+    using Key = QKeySequence;
+    using Kind = Move::Kind;
+    static const std::array<Move, 12> moves{{
+        {Key::MoveToNextChar, Key::SelectNextChar, &Pane::nextCharacter, Kind::byCharacter},
+        {Key::MoveToPreviousChar, Key::SelectPreviousChar, &Pane::previousCharacter, Kind::byCharacter},
+        {Key::MoveToNextWord, Key::SelectNextWord, &Pane::nextWord},
+        {Key::MoveToPreviousWord, Key::SelectPreviousWord, &Pane::previousWord},
+        {Key::MoveToNextLine, Key::SelectNextLine, &Pane::lineBelow, Kind::upOrDown},
+        {Key::MoveToPreviousLine, Key::SelectPreviousLine, &Pane::lineAbove, Kind::upOrDown},
+        {Key::MoveToNextPage, Key::SelectNextPage, &Pane::pageBelow, Kind::upOrDown},
+        {Key::MoveToPreviousPage, Key::SelectPreviousPage, &Pane::pageAbove, Kind::upOrDown},
+        {Key::MoveToStartOfLine, Key::SelectStartOfLine, &Pane::lineStart},
+        {Key::MoveToEndOfLine, Key::SelectEndOfLine, &Pane::lineEnd},
+        {Key::MoveToStartOfDocument, Key::SelectStartOfDocument, &Pane::documentStart},
+        {Key::MoveToEndOfDocument, Key::SelectEndOfDocument, &Pane::documentEnd},
+    }};
+    if (event->matches(Key::SelectAll)) {
+        selectAll();
+        return;
+    }
+    if (event->matches(Key::Copy)) {
+        copy();
+        return;
+    }
+    for (const Move& move : moves) {
+        if (event->matches(move.key) || event->matches(move.selectingKey)) {
+            moveCaret(move, event->matches(move.selectingKey));
+            return;
+        }
+    }
+    event->ignore();
+}
+
+void Pane::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;  // no paste with the middle button; the right one opens the menu
+    const Position at = positionAt(event->position());
+    changeSelection([&](PaneSelection& selection) {
+        selection.press(text_, at, event->timestamp(), event->position(), event->modifiers().testFlag(Qt::ShiftModifier));
+    });
+    ensureCaretVisible();
     viewport()->update();
 }
 
-void Pane::selectAll()
+void Pane::mouseMoveEvent(QMouseEvent* event)
 {
-    selection_.selectAll();
+    if (!selection_.dragging() || !event->buttons().testFlag(Qt::LeftButton))
+        return;
+    dragTo(event->position());
+}
+
+void Pane::dragTo(QPointF point)
+{
+    dragPoint_ = point;
+    if (viewport()->rect().contains(point.toPoint()))
+        dragScroll_.stop();
+    else if (!dragScroll_.isActive())
+        dragScroll_.start();
+
+    const Position at = positionAt(point);
+    const Position character = characterAt(point);
+    changeSelection([&](PaneSelection& selection) { selection.dragTo(text_, at, character); });
+    ensureCaretVisible();
     viewport()->update();
 }
 
-const PaneOffsets& Pane::offsets() const
+void Pane::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!offsets_)
-        offsets_ = std::make_unique<PaneOffsets>(lines_, content_.text());
-    return *offsets_;
+    if (event->button() != Qt::LeftButton || !selection_.dragging())
+        return;
+    dragScroll_.stop();
+    selection_.release();
+    offerSelectionToX11();
 }
 
-qsizetype Pane::offsetOf(Position position) const
+void Pane::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    position = clamped(position);
-    return offsets().lineStart(position.line) + position.column;
+    if (event->button() != Qt::LeftButton)
+        return;
+    const Position character = characterAt(event->position());
+    changeSelection([&](PaneSelection& selection) {
+        selection.doubleClick(text_, character, event->timestamp(), event->position());
+    });
+    ensureCaretVisible();
+    viewport()->update();
 }
 
-Pane::Position Pane::positionOf(qsizetype offset) const
+// Ctrl with the wheel makes the text larger or smaller, as a read-only text
+// editor does; the wheel alone scrolls.
+void Pane::wheelEvent(QWheelEvent* event)
 {
-    offset = std::clamp<qsizetype>(offset, 0, offsets().characterCount());
-    const std::size_t line = offsets().lineAt(offset);
-    return clamped({line, offset - offsets().lineStart(line)});
+    if (!event->modifiers().testFlag(Qt::ControlModifier)) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    QFont larger = font();
+    const qreal size = larger.pointSizeF() + event->angleDelta().y() / 120.0;
+    if (size > 0) {
+        larger.setPointSizeF(size);
+        setFont(larger);
+    }
+}
+
+QMenu* Pane::createStandardContextMenu()
+{
+    auto* menu = new QMenu(this);
+    QAction* copyAction = menu->addAction(
+        QCoreApplication::translate("QWidgetTextControl", "&Copy") + shortcutHint(QKeySequence::Copy), this, &Pane::copy);
+    copyAction->setObjectName(QStringLiteral("edit-copy"));
+    copyAction->setEnabled(hasSelection());
+    menu->addSeparator();
+    QAction* selectAllAction = menu->addAction(
+        QCoreApplication::translate("QWidgetTextControl", "Select All") + shortcutHint(QKeySequence::SelectAll), this,
+        &Pane::selectAll);
+    selectAllAction->setObjectName(QStringLiteral("select-all"));
+    selectAllAction->setEnabled(!content().empty());
+    if (!contextMenuActions_.isEmpty()) {
+        menu->addSeparator();
+        menu->addActions(contextMenuActions_);
+    }
+    return menu;
+}
+
+void Pane::contextMenuEvent(QContextMenuEvent* event)
+{
+    QPoint at = event->globalPos();
+    // From the keyboard the menu opens at the caret, when it is in sight.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        const QRectF caret = characterBox(selection_.caret());
+        const QPoint caretAt(static_cast<int>(caret.left()), static_cast<int>(caret.center().y()));
+        if (viewport()->rect().contains(caretAt))
+            at = viewport()->mapToGlobal(caretAt);
+    }
+    const std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    menu->exec(at);
 }

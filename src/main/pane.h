@@ -1,26 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A pane of the main window: holds the pane's true text and draws the lines in
-// sight straight from it, with an index of line starts as its only extra.
+// A pane of the main window: shows the lines of its PaneShownText, which holds
+// the pane's true text, drawing only those in sight.
 //
 // Handlers change the text through contentToChange(); showContent() brings the
-// view up to date once, when the handler is over (the index is rebuilt, the
-// view goes back to the first line and the selection is dropped).
+// view up to date once, when the handler is over (the lines are indexed anew,
+// the view goes back to the first line and the selection is dropped).
 //
 // The user can scroll, select and copy, never change: no typing, cutting or
 // pasting. Both scroll bars show at all times and lines do not wrap. Copying
 // gives the selected text with "\n" for every line end.
 //
-// What is selected is kept by a PaneSelection, which reads the lines through
-// PaneShownText; the pane draws it, scrolls to its caret and hands it the
-// keys' and the mouse's places.
+// What is selected is a PaneSelection, plain places in the lines; the pane
+// hands it the keys' and the mouse's places, then draws it, scrolls to its
+// caret, tells a screen reader and offers it to other programs.
 
-#include "pane_lines.h"
-#include "pane_offsets.h"
+#include "pane_announcements.h"
 #include "pane_position.h"
 #include "pane_selection.h"
 #include "pane_shown_text.h"
-#include "pane_text.h"
 
 #include <QAbstractScrollArea>
 #include <QList>
@@ -36,32 +34,32 @@ class QMenu;
 class QMimeData;
 class QTextLayout;
 
-class Pane : public QAbstractScrollArea, private PaneShownText {
+class Pane : public QAbstractScrollArea {
     Q_OBJECT
 public:
     explicit Pane(QWidget* parent = nullptr);
     ~Pane() override;
 
-    const kelmora::PaneText& content() const { return content_; }
+    const kelmora::PaneText& content() const { return text_.content(); }
     kelmora::PaneText& contentToChange();
 
     // Shows content() when it was changed since the last call.
     void showContent();
 
     // The lines shown: one more than the text has line ends.
-    std::size_t lineCount() const override { return lines_.count(); }
-    QString lineText(std::size_t line) const override;
+    std::size_t lineCount() const { return text_.lineCount(); }
+    QString lineText(std::size_t line) const { return text_.lineText(line); }
 
     // Scrolls to the line (from 0; past the end, the last line) and selects it
     // without its line end.
     void selectLine(std::size_t line);
     void selectAll();
     bool hasSelection() const { return selection_.hasSelection(); }
-    QString selectedText() const { return selection_.text(); }
+    QString selectedText() const { return selection_.text(text_); }
     // The selection as other programs get it: its text is made when they ask,
     // from the pane as it then is, and is empty once the pane shows new text.
     std::unique_ptr<QMimeData> selectionForOtherPrograms() const;
-    void copy() const { selection_.copy(); }
+    void copy() const;
     QMenu* createStandardContextMenu();
     // An item for the end of the context menu; the action stays its owner's.
     void addContextMenuAction(QAction* action) { contextMenuActions_.append(action); }
@@ -89,10 +87,6 @@ private:
     // Space between the frame and the text, as a text document leaves it.
     static constexpr int textMargin = 4;
 
-    QString laidOutLine(std::size_t line) const override;
-    qsizetype offsetOf(Position position) const override;
-    Position positionOf(qsizetype offset) const override;
-
     const QTextLayout& layout(std::size_t line) const;
     void forgetLayoutsOutside(std::size_t first, std::size_t end) const;
     qreal xOf(Position position) const;
@@ -107,6 +101,7 @@ private:
     std::size_t fullyVisibleLines() const;
     void updateScrollBars();
     void ensureCaretVisible();
+    void ensureVisible(Position position);
 
     Position positionAt(QPointF point) const;
     Position characterAt(QPointF point) const;
@@ -126,26 +121,24 @@ private:
     void dragTo(QPointF point);
     void moveCaret(const Move& move, bool selecting);
     void setCaret(Position position, bool selecting);
-    void ensureVisible(Position position);
+    void selectOffsets(qsizetype start, qsizetype end);
 
-    // Made on first use and dropped with every new content.
-    const PaneOffsets& offsets() const;
-    QString wholeTextToAnnounce() const;
-    void noteTextBeforeChange();
-    void announceNewContent();
+    // Every change of the selection goes through here, and the pane then
+    // tells a screen reader and offers the selection to other programs.
+    template <typename Change>
+    void changeSelection(Change change);
+    void offerSelectionToX11() const;
 
-    kelmora::PaneText content_;
+    PaneShownText text_;
     bool contentChanged_ = false;
-    // The text shown before a change, as a screen reader is told it went.
-    QString replacedText_;
-    PaneLines lines_;
+    NewTextAnnouncement newTextAnnouncement_;
     qreal widestLine_ = 0;
     PaneSelection selection_;
     // While the mouse is held outside the view, the drag goes on by itself:
     // each step scrolls as far as the mouse is from the view.
     QTimer dragScroll_;
     QPointF dragPoint_;
+    // Of the lines as they are now; dropped whenever the text may change.
     mutable std::unordered_map<std::size_t, std::unique_ptr<QTextLayout>> layouts_;
-    mutable std::unique_ptr<PaneOffsets> offsets_;
     QList<QAction*> contextMenuActions_;
 };

@@ -3,6 +3,7 @@
 
 #include "pane.h"
 #include "pane_offsets.h"
+#include "pane_shown_text.h"
 #include "text_segment.h"
 
 #include <QAccessible>
@@ -38,6 +39,11 @@ Pane& PaneAccessible::pane() const
     return *static_cast<Pane*>(widget());
 }
 
+const PaneShownText& PaneAccessible::lines() const
+{
+    return pane().text_;
+}
+
 QAccessible::State PaneAccessible::state() const
 {
     QAccessible::State state = QAccessibleWidget::state();
@@ -59,7 +65,7 @@ void PaneAccessible::selection(int selectionIndex, int* startOffset, int* endOff
     *startOffset = *endOffset = 0;
     if (selectionIndex != 0 || !pane().hasSelection())
         return;
-    const auto [start, end] = pane().selection_.rangeOffsets();
+    const auto [start, end] = pane().selection_.rangeOffsets(lines());
     *startOffset = static_cast<int>(start);
     *endOffset = static_cast<int>(end);
 }
@@ -84,46 +90,45 @@ void PaneAccessible::setSelection(int selectionIndex, int startOffset, int endOf
 {
     if (selectionIndex != 0)
         return;
-    pane().selection_.selectOffsets(startOffset, endOffset);
-    pane().viewport()->update();
+    pane().selectOffsets(startOffset, endOffset);
 }
 
 int PaneAccessible::cursorPosition() const
 {
-    return static_cast<int>(pane().selection_.caretOffset());
+    return static_cast<int>(pane().selection_.caretOffset(lines()));
 }
 
 void PaneAccessible::setCursorPosition(int position)
 {
-    pane().setCaret(pane().positionOf(position), false);
+    pane().setCaret(lines().positionOf(position), false);
 }
 
 QString PaneAccessible::text(int startOffset, int endOffset) const
 {
     if (endOffset <= startOffset)
         return {};
-    return pane().textBetween(pane().positionOf(startOffset), pane().positionOf(endOffset));
+    return lines().textBetween(lines().positionOf(startOffset), lines().positionOf(endOffset));
 }
 
 int PaneAccessible::characterCount() const
 {
-    return static_cast<int>(pane().offsets().characterCount());
+    return static_cast<int>(lines().offsets().characterCount());
 }
 
 QString PaneAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
                                      int* endOffset) const
 {
-    const Pane& view = pane();
-    const qsizetype count = view.offsets().characterCount();
+    const PaneShownText& shown = lines();
+    const qsizetype count = shown.offsets().characterCount();
     if (offset < 0 || offset > count)
         return answer({}, {-1, -1}, startOffset, endOffset);
     if (boundaryType == QAccessible::NoBoundary)
         return answer(text(0, static_cast<int>(count)), {0, count}, startOffset, endOffset);
 
-    const Pane::Position at = view.positionOf(offset);
-    const qsizetype lineStart = view.offsets().lineStart(at.line);
-    const bool hasLineEnd = view.offsets().hasLineEnd(at.line);
-    const QString line = view.lineText(at.line);
+    const PanePosition at = shown.positionOf(offset);
+    const qsizetype lineStart = shown.offsets().lineStart(at.line);
+    const bool hasLineEnd = shown.offsets().hasLineEnd(at.line);
+    const QString line = shown.lineText(at.line);
     TextSegment segment{at.column, at.column};
     if (boundaryType == QAccessible::LineBoundary || boundaryType == QAccessible::ParagraphBoundary)
         segment = {0, line.size() + (hasLineEnd ? 1 : 0)};
@@ -166,7 +171,7 @@ QString PaneAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryTyp
 QRect PaneAccessible::characterRect(int offset) const
 {
     const Pane& view = pane();
-    const QRect local = view.characterBox(view.positionOf(offset)).toAlignedRect();
+    const QRect local = view.characterBox(lines().positionOf(offset)).toAlignedRect();
     return QRect(view.viewport()->mapToGlobal(local.topLeft()), local.size());
 }
 
@@ -176,13 +181,13 @@ int PaneAccessible::offsetAtPoint(const QPoint& point) const
     const QPoint local = view.viewport()->mapFromGlobal(point);
     if (!view.viewport()->rect().contains(local))
         return -1;
-    return static_cast<int>(view.offsetOf(view.characterAt(local)));
+    return static_cast<int>(lines().offsetOf(view.characterAt(local)));
 }
 
 void PaneAccessible::scrollToSubstring(int startIndex, int endIndex)
 {
-    pane().ensureVisible(pane().positionOf(endIndex));
-    pane().ensureVisible(pane().positionOf(startIndex));
+    pane().ensureVisible(lines().positionOf(endIndex));
+    pane().ensureVisible(lines().positionOf(startIndex));
 }
 
 QString PaneAccessible::attributes(int offset, int* startOffset, int* endOffset) const

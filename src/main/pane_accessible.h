@@ -8,6 +8,7 @@
 #include <QAccessibleWidget>
 
 class Pane;
+class PaneShownText;
 
 class PaneAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
@@ -42,4 +43,5 @@ public:
 
 private:
     Pane& pane() const;
+    const PaneShownText& lines() const;
 };

@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The anchor and the caret, and how the mouse moves them.
-
 #include "pane_selection.h"
 
 #include "pane_shown_text.h"
@@ -10,25 +8,63 @@
 #include <QStyleHints>
 #include <algorithm>
 
-PaneSelection::PaneSelection(const PaneShownText& text, QObject& owner) : text_(text), owner_(owner) {}
+namespace {
 
-std::pair<PanePosition, PanePosition> PaneSelection::range() const
+PanePosition lineAfter(const PaneShownText& text, std::size_t line)
 {
-    const PanePosition anchor = text_.clamped(anchor_);
-    const PanePosition caret = text_.clamped(caret_);
+    return line + 1 < text.lineCount() ? PanePosition{line + 1, 0} : text.endOfLine(line);
+}
+
+std::pair<PanePosition, PanePosition> wholeLine(const PaneShownText& text, std::size_t line)
+{
+    return {PanePosition{line, 0}, lineAfter(text, line)};
+}
+
+// The word at a character, or the place itself past the end of its line.
+std::pair<PanePosition, PanePosition> wordAround(const PaneShownText& text, PanePosition at)
+{
+    at = text.clamped(at);
+    const QString line = text.laidOutLine(at.line);
+    if (at.column >= line.size())
+        return {at, at};
+    const TextSegment word = segmentAround(line, at.column, QTextBoundaryFinder::Word);
+    return {PanePosition{at.line, word.start}, PanePosition{at.line, word.end}};
+}
+
+// The characters a copy turns into others, as a text document's copy does.
+QString asCopied(QString text)
+{
+    for (QChar& character : text) {
+        switch (character.unicode()) {
+        case QChar::LineSeparator:
+        case QChar::ParagraphSeparator:
+        case 0xfdd0:  // a text document's frame marks
+        case 0xfdd1:
+            character = u'\n';
+            break;
+        case QChar::Nbsp:
+            character = u' ';
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+std::pair<PanePosition, PanePosition> PaneSelection::range(const PaneShownText& text) const
+{
+    const PanePosition anchor = text.clamped(anchor_);
+    const PanePosition caret = text.clamped(caret_);
     return anchor < caret ? std::pair{anchor, caret} : std::pair{caret, anchor};
 }
 
 void PaneSelection::select(PanePosition anchor, PanePosition caret)
 {
-    const PanePosition oldAnchor = anchor_;
-    const PanePosition oldCaret = caret_;
     anchor_ = anchor;
     caret_ = caret;
-    announce(oldAnchor, oldCaret);
-    // A drag offers its selection once, when the mouse is released.
-    if (!dragging_ && (anchor_ != oldAnchor || caret_ != oldCaret))
-        offerToX11();
 }
 
 void PaneSelection::moveCaret(PanePosition to, bool extending)
@@ -36,26 +72,26 @@ void PaneSelection::moveCaret(PanePosition to, bool extending)
     select(extending ? anchor_ : to, to);
 }
 
-void PaneSelection::selectLine(std::size_t line)
+void PaneSelection::selectLine(const PaneShownText& text, std::size_t line)
 {
-    select({line, 0}, text_.endOfLine(line));
+    select({line, 0}, text.endOfLine(line));
     caretX_.reset();
 }
 
-void PaneSelection::selectAll()
+void PaneSelection::selectAll(const PaneShownText& text)
 {
-    select({}, text_.endOfLine(text_.lineCount() - 1));
+    select({}, text.endOfLine(text.lineCount() - 1));
     caretX_.reset();
 }
 
 void PaneSelection::startOver()
 {
-    ++shownTexts_;
     select({}, {});
     caretX_.reset();
 }
 
-void PaneSelection::press(PanePosition at, quint64 timestamp, QPointF point, bool extending)
+void PaneSelection::press(const PaneShownText& text, PanePosition at, quint64 timestamp, QPointF point,
+                          bool extending)
 {
     caretX_.reset();
     const QStyleHints& hints = *QGuiApplication::styleHints();
@@ -66,7 +102,7 @@ void PaneSelection::press(PanePosition at, quint64 timestamp, QPointF point, boo
     dragging_ = true;
     if (tripleClick) {
         dragUnit_ = DragUnit::line;
-        firstUnit_ = {PanePosition{at.line, 0}, lineAfter(at.line)};
+        firstUnit_ = wholeLine(text, at.line);
         select(firstUnit_.first, firstUnit_.second);
         return;
     }
@@ -74,17 +110,17 @@ void PaneSelection::press(PanePosition at, quint64 timestamp, QPointF point, boo
     moveCaret(at, extending);
 }
 
-void PaneSelection::doubleClick(PanePosition character, quint64 timestamp, QPointF point)
+void PaneSelection::doubleClick(const PaneShownText& text, PanePosition character, quint64 timestamp, QPointF point)
 {
     doubleClick_ = {timestamp, point};
     caretX_.reset();
     dragging_ = true;
     dragUnit_ = DragUnit::word;
-    firstUnit_ = wordAround(character);
+    firstUnit_ = wordAround(text, character);
     select(firstUnit_.first, firstUnit_.second);
 }
 
-void PaneSelection::dragTo(PanePosition at, PanePosition character)
+void PaneSelection::dragTo(const PaneShownText& text, PanePosition at, PanePosition character)
 {
     if (dragUnit_ == DragUnit::character) {
         moveCaret(at, true);
@@ -92,7 +128,7 @@ void PaneSelection::dragTo(PanePosition at, PanePosition character)
     }
     const auto [first, end] = firstUnit_;
     const std::pair<PanePosition, PanePosition> reached =
-        dragUnit_ == DragUnit::word ? wordAround(character) : std::pair{PanePosition{at.line, 0}, lineAfter(at.line)};
+        dragUnit_ == DragUnit::word ? wordAround(text, character) : wholeLine(text, at.line);
     if (reached.first < first)
         select(end, reached.first);
     else
@@ -100,24 +136,24 @@ void PaneSelection::dragTo(PanePosition at, PanePosition character)
     caretX_.reset();
 }
 
-void PaneSelection::release()
+QString PaneSelection::text(const PaneShownText& text) const
 {
-    dragging_ = false;
-    offerToX11();
+    const auto [start, end] = range(text);
+    return asCopied(text.textBetween(start, end));
 }
 
-PanePosition PaneSelection::lineAfter(std::size_t line) const
+qsizetype PaneSelection::caretOffset(const PaneShownText& text) const
 {
-    return line + 1 < text_.lineCount() ? PanePosition{line + 1, 0} : text_.endOfLine(line);
+    return text.offsetOf(caret_);
 }
 
-// The word at a character, or the place itself past the end of its line.
-std::pair<PanePosition, PanePosition> PaneSelection::wordAround(PanePosition at) const
+std::pair<qsizetype, qsizetype> PaneSelection::rangeOffsets(const PaneShownText& text) const
 {
-    at = text_.clamped(at);
-    const QString text = text_.laidOutLine(at.line);
-    if (at.column >= text.size())
-        return {at, at};
-    const TextSegment word = segmentAround(text, at.column, QTextBoundaryFinder::Word);
-    return {PanePosition{at.line, word.start}, PanePosition{at.line, word.end}};
+    const auto [start, end] = range(text);
+    return {text.offsetOf(start), text.offsetOf(end)};
+}
+
+void PaneSelection::selectOffsets(const PaneShownText& text, qsizetype start, qsizetype end)
+{
+    select(text.positionOf(start), text.positionOf(end));
 }

@@ -1,33 +1,61 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The lines a pane shows, as its selection and a screen reader read them: the
-// pane gives each line and its place in Qt's offsets, the rest follows here.
+// A pane's true text and the lines it shows of it, apart from any widget: the
+// pane draws them, its selection and a screen reader read them.
+//
+// The text may change at any time; the lines shown are those of the text as
+// it was at the last reindex() until the next. A line is cut to the text as
+// it now is, never beyond it.
 
+#include "pane_lines.h"
+#include "pane_offsets.h"
 #include "pane_position.h"
+#include "pane_text.h"
 
 #include <QString>
 #include <QtGlobal>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 class PaneShownText {
 public:
-    // One more than the text has line ends.
-    virtual std::size_t lineCount() const = 0;
-    virtual QString lineText(std::size_t line) const = 0;
-    // The line as it is laid out, as long as lineText(): the characters that
-    // would break it show as blanks.
-    virtual QString laidOutLine(std::size_t line) const = 0;
-    // Offsets in the text as Qt sees it, for accessibility clients: the lines
-    // with "\n" for every line end.
-    virtual qsizetype offsetOf(PanePosition position) const = 0;
-    virtual PanePosition positionOf(qsizetype offset) const = 0;
+    PaneShownText();
+    PaneShownText(const PaneShownText&) = delete;
+    PaneShownText& operator=(const PaneShownText&) = delete;
+    ~PaneShownText();
 
-    qsizetype lineLength(std::size_t line) const { return laidOutLine(line).size(); }
+    const kelmora::PaneText& content() const { return content_; }
+    kelmora::PaneText& contentToChange() { return content_; }
+    // Shows the text as it now is.
+    void reindex();
+    // Which text is shown: one more with every reindex().
+    std::uint64_t textNumber() const { return textNumber_; }
+
+    // One more than the text has line ends.
+    std::size_t lineCount() const { return lines_.count(); }
+    QString lineText(std::size_t line) const;
+    // The line as a layout gets it, as long as lineText(): the characters that
+    // would break it show as blanks, as the pane shows its lines whole.
+    QString laidOutLine(std::size_t line) const;
+    qsizetype lineLength(std::size_t line) const;
     PanePosition endOfLine(std::size_t line) const { return {line, lineLength(line)}; }
     PanePosition clamped(PanePosition position) const;
     // With "\n" for every line end between them.
     QString textBetween(PanePosition start, PanePosition end) const;
+    // Up to `wanted` lines with the most bytes, the longest first.
+    std::vector<std::size_t> longestLines(std::size_t wanted) const { return lines_.longest(wanted); }
 
-protected:
-    ~PaneShownText() = default;
+    // Offsets in the text as Qt sees it, for accessibility clients: the lines
+    // with "\n" for every line end. Made on first use after reindex().
+    const PaneOffsets& offsets() const;
+    qsizetype offsetOf(PanePosition position) const;
+    PanePosition positionOf(qsizetype offset) const;
+
+private:
+    kelmora::PaneText content_;
+    PaneLines lines_;
+    std::uint64_t textNumber_ = 0;
+    mutable std::unique_ptr<PaneOffsets> offsets_;
 };

@@ -574,6 +574,17 @@ private slots:
         QCOMPARE(offered->text(), QString());
     }
 
+    // A program may ask after the pane is gone, as when the window closed.
+    void theSelectionOfAClosedPaneGivesNothing()
+    {
+        show("line 1\r\n");
+        pane->selectAll();
+        const auto offered = pane->selectionForOtherPrograms();
+        pane.reset();
+        QVERIFY(offered->hasText());
+        QCOMPARE(offered->text(), QString());
+    }
+
     void newContentShowsFromTheTop()
     {
         show(numberedLines(1000));
