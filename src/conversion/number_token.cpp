@@ -2,6 +2,7 @@
 #include "number_token.h"
 
 #include "big_uint.h"
+#include "number_text.h"
 #include "powers_of_ten.h"
 #include "uint128.h"
 
@@ -17,66 +18,6 @@ namespace {
 
 using detail::u128;
 
-bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// A number token split into its significant decimal digits and a power of ten:
-// value = digits * 10^exponent.
-struct DecimalToken {
-    bool negative = false;
-    std::string_view integer_digits;
-    std::string_view fraction_digits;
-    long exponent = 0;  // the written exponent, clamped far beyond the double range
-    // The digits of both parts read as one integer, exact for up to 19 digits.
-    std::uint64_t mantissa = 0;
-};
-
-std::optional<DecimalToken> split_number_token(std::string_view token)
-{
-    DecimalToken parts;
-    const char* at = token.data();
-    const char* const end = at + token.size();
-    if (at != end && (*at == '+' || *at == '-')) {
-        parts.negative = *at == '-';
-        ++at;
-    }
-    const auto read_digits = [&]() {
-        const char* const start = at;
-        while (at != end && is_digit(*at))
-            parts.mantissa = parts.mantissa * 10 + static_cast<std::uint64_t>(*at++ - '0');
-        return std::string_view(start, static_cast<std::size_t>(at - start));
-    };
-    parts.integer_digits = read_digits();
-    if (at != end && *at == '.') {
-        ++at;
-        parts.fraction_digits = read_digits();
-    }
-    if (parts.integer_digits.empty() && parts.fraction_digits.empty())
-        return std::nullopt;
-    if (at != end && (*at == 'E' || *at == 'e')) {
-        ++at;
-        bool negative_exponent = false;
-        if (at != end && (*at == '+' || *at == '-')) {
-            negative_exponent = *at == '-';
-            ++at;
-        }
-        if (at == end)
-            return std::nullopt;
-        long exponent = 0;
-        while (at != end && is_digit(*at)) {
-            if (exponent < 100000)
-                exponent = exponent * 10 + (*at - '0');
-            ++at;
-        }
-        parts.exponent = negative_exponent ? -exponent : exponent;
-    }
-    if (at != end)
-        return std::nullopt;
-    return parts;
-}
-
 // The significant digits without leading and trailing zeros, and the power of
 // ten that scales them to the token's magnitude.
 struct Significand {
@@ -84,7 +25,7 @@ struct Significand {
     long exponent = 0;
 };
 
-Significand significand_of(const DecimalToken& parts)
+Significand significand_of(const NumberText& parts)
 {
     Significand result;
     result.digits.reserve(parts.integer_digits.size() + parts.fraction_digits.size());
@@ -317,7 +258,7 @@ std::optional<double> nearest_when_safe(std::uint64_t mantissa, long exponent)
 // of its digits without building the digit string. nullopt sends every other token the
 // general way, which must give the same value: the tests check the two
 // against each other and against an independent reading.
-std::optional<double> parse_short_token(const DecimalToken& parts)
+std::optional<double> parse_short_token(const NumberText& parts)
 {
     const std::size_t digits = parts.integer_digits.size() + parts.fraction_digits.size();
     // Up to 19 digits, leading zeros included, cannot overflow the mantissa.
@@ -335,29 +276,34 @@ std::optional<double> parse_short_token(const DecimalToken& parts)
     return to_double(parts.negative, *rounded);
 }
 
-std::optional<double> parse(std::string_view token, bool allow_fast_path)
+double value_of(const NumberText& parts, bool allow_fast_path)
 {
-    const auto parts = split_number_token(token);
-    if (!parts)
-        return std::nullopt;
     if (allow_fast_path) {
-        if (const auto value = parse_short_token(*parts))
-            return value;
+        if (const auto value = parse_short_token(parts))
+            return *value;
     }
-    const Significand value = significand_of(*parts);
-    const double zero = parts->negative ? -0.0 : 0.0;
+    const Significand value = significand_of(parts);
+    const double zero = parts.negative ? -0.0 : 0.0;
     if (value.digits.empty())
         return zero;
     const long magnitude = value.exponent + static_cast<long>(value.digits.size());
     if (magnitude > 400)
-        return parts->negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+        return parts.negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     if (magnitude < -400)
         return zero;
     if (allow_fast_path) {
         if (const auto rounded = round_fast(value.digits, value.exponent))
-            return to_double(parts->negative, *rounded);
+            return to_double(parts.negative, *rounded);
     }
-    return to_double(parts->negative, round_exact(value.digits, value.exponent));
+    return to_double(parts.negative, round_exact(value.digits, value.exponent));
+}
+
+std::optional<double> parse(std::string_view token, bool allow_fast_path)
+{
+    const auto parts = scan_number_text(token);
+    if (!parts)
+        return std::nullopt;
+    return value_of(*parts, allow_fast_path);
 }
 
 int digit_value(char c)
@@ -385,15 +331,17 @@ std::optional<double> parse_number_token_exact(std::string_view token)
 }
 }  // namespace detail
 
-std::optional<std::size_t> significant_digit_count(std::string_view token)
+double number_text_value(const NumberText& text)
 {
-    const auto parts = split_number_token(token);
-    if (!parts)
-        return std::nullopt;
+    return value_of(text, true);
+}
+
+std::size_t significant_digit_count(const NumberText& text)
+{
     std::size_t first = 0;
     std::size_t last = 0;
     std::size_t count = 0;
-    for (const std::string_view digits : {parts->integer_digits, parts->fraction_digits}) {
+    for (const std::string_view digits : {text.integer_digits, text.fraction_digits}) {
         for (const char digit : digits) {
             ++count;
             if (digit == '0')
@@ -404,6 +352,14 @@ std::optional<std::size_t> significant_digit_count(std::string_view token)
         }
     }
     return first == 0 ? 0 : last - first + 1;
+}
+
+std::optional<std::size_t> significant_digit_count(std::string_view token)
+{
+    const auto text = scan_number_text(token);
+    if (!text)
+        return std::nullopt;
+    return significant_digit_count(*text);
 }
 
 std::optional<std::int32_t> parse_integer_token(std::string_view token)

@@ -2,8 +2,8 @@
 #pragma once
 // Number tokens: the value of a run of non-whitespace bytes.
 //
-// Number grammar: [+|-] digits [. digits] [(E|e) [+|-] digits], with at least
-// one digit before or after the point. Only a point separates decimals.
+// Number grammar: that of number_text.h, [+|-] digits [. digits]
+// [(E|e) [+|-] digits], with at least one digit before or after the point.
 //   "+5" -> 5, "5." -> 5, ".5" -> 0.5, "-.5" -> -0.5, "1E3" -> 1000,
 //   "-0" -> negative zero; "-", ".", "1.2.3", "5-3", "1e", "2252858,7749" and
 //   "" are malformed.
@@ -18,6 +18,8 @@
 // with a base prefix may use all 32 bits and is read as two's complement
 // ("$FFFFFFFF" -> -1).
 
+#include "number_text.h"
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -31,6 +33,10 @@ std::optional<std::int32_t> parse_integer_token(std::string_view token);
 // zeros not counted; nullopt when the token is malformed. The general format
 // gives back the value of a token of at most 15.
 std::optional<std::size_t> significant_digit_count(std::string_view token);
+
+// The same for a token already scanned, which cannot be malformed.
+double number_text_value(const NumberText& text);
+std::size_t significant_digit_count(const NumberText& text);
 
 namespace detail {
 // The exact slow path alone, so that tests can check the fast path against it.

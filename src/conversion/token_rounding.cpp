@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <utility>
 
 namespace kelmora {
@@ -13,43 +14,22 @@ namespace {
 
 constexpr int significant_digits_kept = 15;
 
-bool is_digit(char c)
-{
-    return static_cast<unsigned>(c - '0') < 10U;
-}
-
 // One copy for each count of decimals, so that the count is known when
 // compiled: the lists round every value of a row alike.
 template <int Decimals>
-std::optional<RoundedToken> round_token_to(std::string_view token)
+std::optional<RoundedToken> round_token_to(const NumberText& text)
 {
     constexpr int integer_digits_kept = significant_digits_kept - Decimals;
-    const char* at = token.data();
-    const char* const end = at + token.size();
-    RoundedToken value{false, 0, 0, Decimals};
-    if (at != end && *at == '-') {
-        value.negative = true;
-        ++at;
-    }
-    const char* const digits_start = at;
-    while (at != end && *at == '0')
-        ++at;
-    const char* const integer_start = at;
-    while (at != end && is_digit(*at))
-        value.integer = value.integer * 10 + static_cast<unsigned>(*at++ - '0');
-    const auto integer_digits = at - integer_start;
-    bool any_digit = at != digits_start;
-    const char* fraction_start = at;
-    const char* fraction_end = at;
-    if (at != end && *at == '.') {
-        fraction_start = ++at;
-        while (at != end && is_digit(*at))
-            ++at;
-        fraction_end = at;
-        any_digit = any_digit || fraction_end != fraction_start;
-    }
-    if (at != end || !any_digit || integer_digits > integer_digits_kept)
+    if (!text.plain)
         return std::nullopt;
+    const std::string_view integer_part = text.integer_digits;
+    const auto leading_zeros = std::min(integer_part.find_first_not_of('0'), integer_part.size());
+    const auto integer_digits = static_cast<std::ptrdiff_t>(integer_part.size() - leading_zeros);
+    if (integer_digits > integer_digits_kept)
+        return std::nullopt;
+    RoundedToken value{text.negative, text.integer, 0, Decimals};
+    const char* const fraction_start = text.fraction_digits.data();
+    const char* const fraction_end = fraction_start + text.fraction_digits.size();
     // Significant digits: those of the integer part, then the fraction's up
     // to its last non-zero digit (after the leading zeros when the integer
     // part is 0).
@@ -80,7 +60,7 @@ std::optional<RoundedToken> round_token_to(std::string_view token)
     return value;
 }
 
-using RoundTo = std::optional<RoundedToken> (*)(std::string_view);
+using RoundTo = std::optional<RoundedToken> (*)(const NumberText&);
 
 template <int... Decimals>
 constexpr std::array<RoundTo, sizeof...(Decimals)> rounders(std::integer_sequence<int, Decimals...>)
@@ -92,9 +72,17 @@ constexpr auto round_to_decimals = rounders(std::make_integer_sequence<int, max_
 
 }  // namespace
 
+std::optional<RoundedToken> round_token(const NumberText& text, int decimals)
+{
+    return round_to_decimals[static_cast<std::size_t>(decimals)](text);
+}
+
 std::optional<RoundedToken> round_token(std::string_view token, int decimals)
 {
-    return round_to_decimals[static_cast<std::size_t>(decimals)](token);
+    const auto text = scan_number_text(token);
+    if (!text)
+        return std::nullopt;
+    return round_token(*text, decimals);
 }
 
 RoundedToken without_trailing_zeros(RoundedToken value)

@@ -14,6 +14,8 @@
 // digits after the d-th decimal are exactly a half: then the double's side
 // decides. Every other token gives nullopt and takes the routines themselves.
 
+#include "number_text.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -36,6 +38,7 @@ inline constexpr int max_rounded_token_decimals = 15;
 inline constexpr std::size_t max_rounded_text_length = 18;
 
 // `decimals` from 0 to max_rounded_token_decimals.
+std::optional<RoundedToken> round_token(const NumberText& text, int decimals);
 std::optional<RoundedToken> round_token(std::string_view token, int decimals);
 
 // The general format writes values from 10^-5 up positionally, so a value of

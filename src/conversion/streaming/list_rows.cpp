@@ -4,6 +4,7 @@
 #include "line_ends.h"
 #include "list_layout.h"
 #include "number_format.h"
+#include "number_text.h"
 #include "number_token.h"
 #include "token_rounding.h"
 
@@ -42,15 +43,15 @@ struct Value {
 // `decimals` below 0: the value is taken the routines' way.
 bool read_token(std::string_view token, int decimals, Value& value)
 {
-    value.rounded = decimals >= 0 ? round_token(token, decimals) : std::nullopt;
+    const auto text = scan_number_text(token);
+    if (!text)
+        return false;
+    value.rounded = decimals >= 0 ? round_token(*text, decimals) : std::nullopt;
     if (value.rounded)
         return true;
-    const auto number = parse_number_token(token);
-    if (!number)
-        return false;
-    value.number = *number;
+    value.number = number_text_value(*text);
     // A token of at most 15 bytes has at most 15 digits.
-    value.given_back_by_general_format = token.size() <= 15 || significant_digit_count(token) <= 15;
+    value.given_back_by_general_format = token.size() <= 15 || significant_digit_count(*text) <= 15;
     return true;
 }
 
