@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Decimal digits of an unsigned integer, as every number writer writes them.
+// Decimal digits of an unsigned integer, and the padded fixed text built of
+// them, as every number writer writes them.
 
 #include "powers_of_ten.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace kelmora::detail {
 
@@ -38,6 +41,52 @@ inline int digit_count(std::uint64_t value)
     const std::uint64_t odd = value | 1;
     const int power = (64 - std::countl_zero(odd)) * 1233 >> 12;
     return power + 1 - (odd < pow10_u64(power) ? 1 : 0);
+}
+
+// [-]integer[.fraction], the fraction written in `decimals` digits, zeros in
+// front; no point when `decimals` is 0.
+struct FixedDecimal {
+    bool negative;
+    std::uint64_t integer;
+    std::uint64_t fraction;
+    int decimals;
+};
+
+inline std::size_t fixed_text_length(const FixedDecimal& value)
+{
+    const auto decimals = static_cast<std::size_t>(value.decimals);
+    return (value.negative ? 1U : 0U) + static_cast<std::size_t>(digit_count(value.integer))
+           + (decimals > 0 ? decimals + 1 : 0);
+}
+
+// Writes the value's text right-aligned in `width` characters, spaces in
+// front, never cut, at `at`, which has room for
+// max(width, fixed_text_length(value)) bytes; returns its end.
+//   ({false, 2252858, 775, 3}, 12) -> " 2252858.775", ({true, 0, 0, 3}, 0) -> "-0.000"
+inline char* write_fixed(char* at, const FixedDecimal& value, int width)
+{
+    const int integer_digits = digit_count(value.integer);
+    const int length = (value.negative ? 1 : 0) + integer_digits + (value.decimals > 0 ? value.decimals + 1 : 0);
+    for (int i = length; i < width; ++i)
+        *at++ = ' ';
+    if (value.negative)
+        *at++ = '-';
+    write_digits(at, value.integer, integer_digits);
+    at += integer_digits;
+    if (value.decimals > 0) {
+        *at++ = '.';
+        write_digits(at, value.fraction, value.decimals);
+        at += value.decimals;
+    }
+    return at;
+}
+
+// write_fixed, appended.
+inline void append_fixed(std::string& out, const FixedDecimal& value, int width)
+{
+    const std::size_t start = out.size();
+    out.resize(start + std::max(static_cast<std::size_t>(std::max(width, 0)), fixed_text_length(value)));
+    out.resize(static_cast<std::size_t>(write_fixed(out.data() + start, value, width) - out.data()));
 }
 
 }  // namespace kelmora::detail

@@ -201,15 +201,9 @@ void append_fixed_format(std::string& out, double value, int width, int decimals
             fraction_digits -= detail::pow10_u64(rounded_decimals);
             ++integer;
         }
-        if (negative)
-            out += '-';
-        append_unsigned(out, integer);
-        if (decimals > 0) {
-            out += '.';
-            append_digits(out, fraction_digits, rounded_decimals);
-            out.append(static_cast<std::size_t>(decimals - rounded_decimals), '0');
-        }
-        pad_from(out, start, width);
+        // Decimals beyond the 15 significant digits are zeros.
+        const std::uint64_t fraction = fraction_digits * detail::pow10_u64(decimals - rounded_decimals);
+        detail::append_fixed(out, {negative, integer, fraction, decimals}, width);
         return;
     }
 

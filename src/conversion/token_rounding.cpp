@@ -94,36 +94,4 @@ RoundedToken without_trailing_zeros(RoundedToken value)
     return value;
 }
 
-std::size_t rounded_text_length(const RoundedToken& value)
-{
-    const auto decimals = static_cast<std::size_t>(value.decimals);
-    return (value.negative ? 1U : 0U) + static_cast<std::size_t>(detail::digit_count(value.integer))
-           + (decimals > 0 ? decimals + 1 : 0);
-}
-
-char* write_rounded_fixed(char* at, const RoundedToken& value, int width)
-{
-    const int integer_digits = detail::digit_count(value.integer);
-    const int length = (value.negative ? 1 : 0) + integer_digits + (value.decimals > 0 ? value.decimals + 1 : 0);
-    for (int i = length; i < width; ++i)
-        *at++ = ' ';
-    if (value.negative)
-        *at++ = '-';
-    detail::write_digits(at, value.integer, integer_digits);
-    at += integer_digits;
-    if (value.decimals > 0) {
-        *at++ = '.';
-        detail::write_digits(at, value.fraction, value.decimals);
-        at += value.decimals;
-    }
-    return at;
-}
-
-void append_rounded_fixed(std::string& out, const RoundedToken& value, int width)
-{
-    const std::size_t start = out.size();
-    out.resize(start + std::max(static_cast<std::size_t>(std::max(width, 0)), max_rounded_text_length));
-    out.resize(static_cast<std::size_t>(write_rounded_fixed(out.data() + start, value, width) - out.data()));
-}
-
 }  // namespace kelmora

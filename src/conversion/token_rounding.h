@@ -14,6 +14,7 @@
 // digits after the d-th decimal are exactly a half: then the double's side
 // decides. Every other token gives nullopt and takes the routines themselves.
 
+#include "decimal_digits.h"
 #include "number_text.h"
 
 #include <cstddef>
@@ -25,12 +26,7 @@
 namespace kelmora {
 
 // A value rounded to `decimals` decimals, halves up, its sign kept.
-struct RoundedToken {
-    bool negative;
-    std::uint64_t integer;
-    std::uint64_t fraction;  // `decimals` digits
-    int decimals;
-};
+using RoundedToken = detail::FixedDecimal;
 
 inline constexpr int max_rounded_token_decimals = 15;
 // The longest text of a rounded token: a sign, 16 digits (a 0 before 15
@@ -49,18 +45,25 @@ inline constexpr int max_general_decimals = 5;
 // writes of it, when it has at most max_general_decimals decimals.
 RoundedToken without_trailing_zeros(RoundedToken value);
 
-std::size_t rounded_text_length(const RoundedToken& value);
-// Writes the value's text, all its decimals, right-aligned in `width`
-// characters as the fixed format writes it, at `at`, which has room for
-// max(width, max_rounded_text_length) bytes; returns its end.
-char* write_rounded_fixed(char* at, const RoundedToken& value, int width);
+// The fixed format's text of a rounded value, through the one fixed writer
+// (decimal_digits.h). `at` has room for max(width, max_rounded_text_length)
+// bytes.
+inline std::size_t rounded_text_length(const RoundedToken& value)
+{
+    return detail::fixed_text_length(value);
+}
+inline char* write_rounded_fixed(char* at, const RoundedToken& value, int width)
+{
+    return detail::write_fixed(at, value, width);
+}
 // The same without padding.
 inline char* write_rounded_text(char* at, const RoundedToken& value)
 {
-    return write_rounded_fixed(at, value, 0);
+    return detail::write_fixed(at, value, 0);
 }
-
-// write_rounded_fixed, appended.
-void append_rounded_fixed(std::string& out, const RoundedToken& value, int width);
+inline void append_rounded_fixed(std::string& out, const RoundedToken& value, int width)
+{
+    detail::append_fixed(out, value, width);
+}
 
 }  // namespace kelmora
