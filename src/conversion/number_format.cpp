@@ -241,15 +241,17 @@ std::string fixed_format(double value, int width, int decimals)
     return out;
 }
 
-std::string integer_format(std::int64_t value, int width)
+char* write_integer(char* at, std::int64_t value, int width)
 {
     const bool negative = value < 0;
     const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    std::string out;
-    if (negative)
-        out += '-';
-    append_unsigned(out, magnitude);
-    pad_from(out, 0, width);
+    return detail::write_fixed(at, {negative, magnitude, 0, 0}, width);
+}
+
+std::string integer_format(std::int64_t value, int width)
+{
+    std::string out(std::max(static_cast<std::size_t>(std::max(width, 0)), max_integer_text_length), ' ');
+    out.resize(static_cast<std::size_t>(write_integer(out.data(), value, width) - out.data()));
     return out;
 }
 

@@ -20,7 +20,9 @@
 //   (2.5, 8, 0) -> "       3", (-12345678.1234, 12, 3) -> "-12345678.123"
 //
 // Integer format: decimal digits, "-" when negative, right-aligned in w.
+//   (1, 8) -> "       1", (-8, 8) -> "      -8", (123456789, 8) -> "123456789"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,6 +34,12 @@ std::string general_format(std::int64_t value);
 
 std::string fixed_format(double value, int width, int decimals);
 std::string integer_format(std::int64_t value, int width);
+
+// The integer format written at `at`, which has room for
+// max(width, max_integer_text_length) bytes; returns its end. It writes
+// max(width, length of the text) bytes and no more.
+inline constexpr std::size_t max_integer_text_length = 20;  // "-9223372036854775808"
+char* write_integer(char* at, std::int64_t value, int width);
 
 // Appending forms for the hot paths of the conversions.
 void append_general_format(std::string& out, double value);

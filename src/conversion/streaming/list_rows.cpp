@@ -200,12 +200,4 @@ bool append_row(ListKind kind, const LineScanner& line, std::string& out)
     return true;
 }
 
-void write_row_number(char* at, std::uint64_t number)
-{
-    for (std::size_t i = count_width; i-- > 0;) {
-        at[i] = number == 0 && i + 1 < count_width ? ' ' : static_cast<char>('0' + number % 10);
-        number /= 10;
-    }
-}
-
 }  // namespace kelmora::streaming

@@ -17,9 +17,5 @@ namespace streaming {
 // Appends the row with its line end; false when a token is not a number.
 bool append_row(ListKind kind, const LineScanner& line, std::string& out);
 
-// The number of a counted list's row, right-aligned in eight characters.
-// `number` must be below 10^8.
-void write_row_number(char* at, std::uint64_t number);
-
 }  // namespace streaming
 }  // namespace kelmora

@@ -79,7 +79,7 @@ void ListWriter::number_rows(Job& job)
     std::uint64_t number = rows_;
     if (rows_ + job.rows <= widest_patched_number) {
         for (const std::uint32_t start : job.row_starts)
-            write_row_number(job.output.data() + start, ++number);
+            write_integer(job.output.data() + start, static_cast<std::int64_t>(++number), count_width);
         return;
     }
     std::string numbered;
