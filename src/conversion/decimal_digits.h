@@ -63,23 +63,8 @@ inline std::size_t fixed_text_length(const FixedDecimal& value)
 // front, never cut, at `at`, which has room for
 // max(width, fixed_text_length(value)) bytes; returns its end.
 //   ({false, 2252858, 775, 3}, 12) -> " 2252858.775", ({true, 0, 0, 3}, 0) -> "-0.000"
-inline char* write_fixed(char* at, const FixedDecimal& value, int width)
-{
-    const int integer_digits = digit_count(value.integer);
-    const int length = (value.negative ? 1 : 0) + integer_digits + (value.decimals > 0 ? value.decimals + 1 : 0);
-    for (int i = length; i < width; ++i)
-        *at++ = ' ';
-    if (value.negative)
-        *at++ = '-';
-    write_digits(at, value.integer, integer_digits);
-    at += integer_digits;
-    if (value.decimals > 0) {
-        *at++ = '.';
-        write_digits(at, value.fraction, value.decimals);
-        at += value.decimals;
-    }
-    return at;
-}
+// Defined beside the other writers, in number_format.cpp.
+char* write_fixed(char* at, const FixedDecimal& value, int width);
 
 // write_fixed, appended.
 inline void append_fixed(std::string& out, const FixedDecimal& value, int width)

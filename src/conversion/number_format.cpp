@@ -130,6 +130,26 @@ void append_general(std::string& out, bool negative, SignificantDigits value)
 
 }  // namespace
 
+namespace detail {
+char* write_fixed(char* at, const FixedDecimal& value, int width)
+{
+    const int integer_digits = digit_count(value.integer);
+    const int length = (value.negative ? 1 : 0) + integer_digits + (value.decimals > 0 ? value.decimals + 1 : 0);
+    for (int i = length; i < width; ++i)
+        *at++ = ' ';
+    if (value.negative)
+        *at++ = '-';
+    write_digits(at, value.integer, integer_digits);
+    at += integer_digits;
+    if (value.decimals > 0) {
+        *at++ = '.';
+        write_digits(at, value.fraction, value.decimals);
+        at += value.decimals;
+    }
+    return at;
+}
+}  // namespace detail
+
 void append_general_format(std::string& out, double value)
 {
     if (append_non_finite(out, value))

@@ -94,7 +94,7 @@ public:
     }
 
     // The fixed format's text of a rounded value in `width` characters.
-    void append(const RoundedToken& value, int width)
+    [[gnu::always_inline]] void append(const RoundedToken& value, int width)
     {
         char* const at = room_for(std::max(static_cast<std::size_t>(std::max(width, 0)), max_rounded_text_length));
         if (at == nullptr) {
