@@ -112,6 +112,8 @@ public:
         // One table step a byte: the source's every byte passes here.
         unsigned state = state_;
         std::size_t count = 0;
+        // Unrolled: the loop's own test and step would be a fifth of its work.
+#pragma GCC unroll 8
         for (const char* at = begin; at != end; ++at) {
             const auto byte = static_cast<unsigned char>(*at);
             const unsigned step = glue_check_detail::steps[(state << 8) | byte];
