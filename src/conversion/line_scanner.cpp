@@ -54,7 +54,11 @@ void LineScanner::take_kept(const char* at, const char* end)
         note_cut(at, end);
     while (at != end && !complete_) {
         if (separates_tokens(*at)) {
-            ++at;
+            // A run of blanks in one step. Those after the third token
+            // would only reset take_after_third_token's run, still 0 here.
+            do
+                ++at;
+            while (at != end && separates_tokens(*at));
             if (in_token_) {
                 in_token_ = false;
                 complete_ = count_ == tokens_per_row;
