@@ -196,6 +196,26 @@ std::string general_format(std::int64_t value)
     return out;
 }
 
+std::optional<detail::FixedDecimal> fixed_decimal(double value, int decimals)
+{
+    const bool negative = std::signbit(value);
+    const double magnitude = std::fabs(value);
+    const double integer_part = std::floor(magnitude);
+    if (!(integer_part < 1e15))
+        return std::nullopt;
+    auto integer = static_cast<std::uint64_t>(integer_part);
+    const int integer_digits = integer == 0 ? 0 : digit_count(integer);
+    const int rounded_decimals = std::min(decimals, 15 - integer_digits);
+    std::uint64_t fraction_digits = detail::round_nudged_half_up(magnitude - integer_part, rounded_decimals);
+    if (fraction_digits >= detail::pow10_u64(rounded_decimals)) {
+        fraction_digits -= detail::pow10_u64(rounded_decimals);
+        ++integer;
+    }
+    // Decimals beyond the 15 significant digits are zeros.
+    return detail::FixedDecimal{negative, integer, fraction_digits * detail::pow10_u64(decimals - rounded_decimals),
+                                decimals};
+}
+
 void append_fixed_format(std::string& out, double value, int width, int decimals)
 {
     const std::size_t start = out.size();
@@ -207,25 +227,12 @@ void append_fixed_format(std::string& out, double value, int width, int decimals
         decimals = 0;
     if (decimals > 15)
         decimals = 15;
-    const bool negative = std::signbit(value);
-    const double magnitude = std::fabs(value);
-    const double integer_part = std::floor(magnitude);
-    const double fraction = magnitude - integer_part;
-
-    if (integer_part < 1e15) {
-        auto integer = static_cast<std::uint64_t>(integer_part);
-        const int integer_digits = integer == 0 ? 0 : digit_count(integer);
-        const int rounded_decimals = std::min(decimals, 15 - integer_digits);
-        std::uint64_t fraction_digits = detail::round_nudged_half_up(fraction, rounded_decimals);
-        if (fraction_digits >= detail::pow10_u64(rounded_decimals)) {
-            fraction_digits -= detail::pow10_u64(rounded_decimals);
-            ++integer;
-        }
-        // Decimals beyond the 15 significant digits are zeros.
-        const std::uint64_t fraction = fraction_digits * detail::pow10_u64(decimals - rounded_decimals);
-        detail::append_fixed(out, {negative, integer, fraction, decimals}, width);
+    if (const auto fixed = fixed_decimal(value, decimals)) {
+        detail::append_fixed(out, *fixed, width);
         return;
     }
+    const bool negative = std::signbit(value);
+    const double integer_part = std::floor(std::fabs(value));
 
     // Integer part of 16 or more digits: round it at its 15th digit. It has no
     // fraction, so the nudge changes nothing.

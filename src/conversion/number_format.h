@@ -22,8 +22,11 @@
 // Integer format: decimal digits, "-" when negative, right-aligned in w.
 //   (1, 8) -> "       1", (-8, 8) -> "      -8", (123456789, 8) -> "123456789"
 
+#include "decimal_digits.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +43,12 @@ std::string integer_format(std::int64_t value, int width);
 // max(width, length of the text) bytes and no more.
 inline constexpr std::size_t max_integer_text_length = 20;  // "-9223372036854775808"
 char* write_integer(char* at, std::int64_t value, int width);
+
+// The fixed format's digits of a value whose integer part lies below 10^15,
+// `decimals` from 0 to 15; nullopt for other values (larger ones, infinities,
+// not-a-number), which the fixed format writes in its other ways.
+//   (2252858.7749, 3) -> {false, 2252858, 775, 3}
+std::optional<detail::FixedDecimal> fixed_decimal(double value, int decimals);
 
 // Appending forms for the hot paths of the conversions.
 void append_general_format(std::string& out, double value);

@@ -81,7 +81,7 @@ std::optional<RoundedToken> round_token_to(const NumberText& text)
         value.fraction = 0;
         ++value.integer;
     }
-    if (value.integer >= detail::pow10_u64(integer_digits_kept))
+    if (value.integer >= rounded_integer_end(Decimals))
         return std::nullopt;
     return value;
 }

@@ -33,6 +33,13 @@ inline constexpr int max_rounded_token_decimals = 15;
 // decimals) and a point.
 inline constexpr std::size_t max_rounded_text_length = 18;
 
+// The bound of a rounded token's integer part: with its `decimals` decimals
+// it has at most 15 significant digits.
+inline constexpr std::uint64_t rounded_integer_end(int decimals)
+{
+    return detail::pow10_u64(max_rounded_token_decimals - decimals);
+}
+
 // `decimals` from 0 to max_rounded_token_decimals.
 std::optional<RoundedToken> round_token(const NumberText& text, int decimals);
 std::optional<RoundedToken> round_token(std::string_view token, int decimals);

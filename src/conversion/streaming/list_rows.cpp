@@ -52,6 +52,15 @@ bool read_token(std::string_view token, int decimals, Value& value)
     value.number = number_text_value(*text);
     // A token of at most 15 bytes has at most 15 digits.
     value.given_back_by_general_format = token.size() <= 15 || significant_digit_count(*text) <= 15;
+    // Where the token's digits cannot decide (a half, an exponent), the value
+    // read back from the general format is the one read, and the fixed
+    // format's own rounding of it gives the digits; bounded as the rounding on
+    // the digits is, so that the general format writes them as they are.
+    if (decimals >= 0 && value.given_back_by_general_format) {
+        value.rounded = fixed_decimal(value.number, decimals);
+        if (value.rounded && value.rounded->integer >= rounded_integer_end(decimals))
+            value.rounded.reset();
+    }
     return true;
 }
 
