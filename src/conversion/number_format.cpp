@@ -5,8 +5,10 @@
 #include "decimal_rounding.h"
 #include "powers_of_ten.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace kelmora {
 namespace {
@@ -135,8 +137,16 @@ char* write_fixed(char* at, const FixedDecimal& value, int width)
 {
     const int integer_digits = digit_count(value.integer);
     const int length = (value.negative ? 1 : 0) + integer_digits + (value.decimals > 0 ? value.decimals + 1 : 0);
-    for (int i = length; i < width; ++i)
-        *at++ = ' ';
+    if (length < width) {
+        const int padding = width - length;
+        // Most paddings are short: one word of spaces, the text written over
+        // those beyond the padding, which still lie inside the width.
+        if (width >= 8 && padding <= 8)
+            std::memcpy(at, "        ", 8);
+        else
+            std::fill_n(at, padding, ' ');
+        at += padding;
+    }
     if (value.negative)
         *at++ = '-';
     write_digits(at, value.integer, integer_digits);
