@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// One of the three save dialogs (SD1 to SD3): its single filter, its default
+// One of the three save dialogs (object names SD1 to SD3): its single filter, its default
 // extension and the file accepted in it last.
 
 #include <QObject>

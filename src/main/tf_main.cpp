@@ -47,15 +47,15 @@ void TfMain::connectButtons()
     const auto bind = [this](QPushButton* button, void (TfMain::*handler)()) {
         connect(button, &QPushButton::clicked, this, [this, handler] { runClickHandler(handler); });
     };
-    bind(Button1, &TfMain::Button1Click);
-    bind(Button2, &TfMain::Button2Click);
-    bind(Button3, &TfMain::Button3Click);
-    bind(Button4, &TfMain::Button4Click);
-    bind(Button5, &TfMain::Button5Click);
-    bind(Button6, &TfMain::Button6Click);
-    bind(Button7, &TfMain::Button7Click);
-    bind(Button8, &TfMain::Button8Click);
-    bind(Button9, &TfMain::Button9Click);
+    bind(helpButton, &TfMain::showGuide);
+    bind(importButton, &TfMain::importClipboard);
+    bind(mapcadButton, &TfMain::makeMapcadList);
+    bind(saveMapcadButton, &TfMain::saveMapcadList);
+    bind(textListButton, &TfMain::makeTextList);
+    bind(saveTextListButton, &TfMain::saveTextList);
+    bind(spreadsheetButton, &TfMain::makeSpreadsheetList);
+    bind(saveSpreadsheetButton, &TfMain::saveSpreadsheetList);
+    bind(clipboardButton, &TfMain::copyClipboardList);
     connect(openFileAction_, &QAction::triggered, this, [this] { runClickHandler(&TfMain::openSourceFile); });
 }
 
@@ -95,7 +95,7 @@ void TfMain::runHandler(const std::function<void()>& handler)
 
 void TfMain::showPanes()
 {
-    for (Pane* pane : {Memo1, Memo2, Memo3, Memo4})
+    for (Pane* pane : {sourcePane, mapcadPane, textListPane, spreadsheetPane})
         pane->showContent();
 }
 
@@ -109,12 +109,12 @@ void TfMain::reportError(const ReportedError& error)
         return;
     }
     if (error.sourceLine != 0)
-        Memo1->selectLine(error.sourceLine - 1);
+        sourcePane->selectLine(error.sourceLine - 1);
 }
 
 void TfMain::convertInPasses(kelmora::ListKind kind, Pane& resultPane)
 {
-    kelmora::description_of(kind).convert_in_passes(Memo1->content(), resultPane.contentToChange(), scratch_);
+    kelmora::description_of(kind).convert_in_passes(sourcePane->content(), resultPane.contentToChange(), scratch_);
 }
 
 void TfMain::saveResult(SaveDialog& dialog, const Pane& pane)
@@ -129,7 +129,7 @@ void TfMain::saveResult(SaveDialog& dialog, const Pane& pane)
     saveResultFile(pane.content(), fileName);
 }
 
-void TfMain::Button1Click()
+void TfMain::showGuide()
 {
     if (fGuide != nullptr)
         fGuide->showOver(*this);
@@ -139,10 +139,10 @@ void TfMain::Button1Click()
 // sight, but cannot be saved until they are made again.
 void TfMain::takeSourceText(std::string text)
 {
-    Memo1->contentToChange().set_text(std::move(text));
-    Button4->setEnabled(false);
-    Button6->setEnabled(false);
-    Button8->setEnabled(false);
+    sourcePane->contentToChange().set_text(std::move(text));
+    saveMapcadButton->setEnabled(false);
+    saveTextListButton->setEnabled(false);
+    saveSpreadsheetButton->setEnabled(false);
 }
 
 void TfMain::openSourceFile()
@@ -197,54 +197,54 @@ void TfMain::dropEvent(QDropEvent* event)
     runHandler([this, &urls] { openDroppedFiles(urls); });
 }
 
-void TfMain::Button2Click()
+void TfMain::importClipboard()
 {
     takeSourceText(clipboardText());
 }
 
 // A conversion that stops midway leaves an unfinished list in its pane: its
 // save button stays disabled until a conversion completes.
-void TfMain::Button3Click()
+void TfMain::makeMapcadList()
 {
-    Button4->setEnabled(false);
-    convertInPasses(kelmora::ListKind::mapcad, *Memo2);
-    Button4->setEnabled(true);
+    saveMapcadButton->setEnabled(false);
+    convertInPasses(kelmora::ListKind::mapcad, *mapcadPane);
+    saveMapcadButton->setEnabled(true);
 }
 
-void TfMain::Button4Click()
+void TfMain::saveMapcadList()
 {
-    saveResult(*SD1, *Memo2);
+    saveResult(*mapcadSaveDialog, *mapcadPane);
 }
 
-void TfMain::Button5Click()
+void TfMain::makeTextList()
 {
-    Button6->setEnabled(false);
-    convertInPasses(kelmora::ListKind::numbered_text, *Memo3);
-    Button6->setEnabled(true);
+    saveTextListButton->setEnabled(false);
+    convertInPasses(kelmora::ListKind::numbered_text, *textListPane);
+    saveTextListButton->setEnabled(true);
 }
 
-void TfMain::Button6Click()
+void TfMain::saveTextList()
 {
-    saveResult(*SD2, *Memo3);
+    saveResult(*textListSaveDialog, *textListPane);
 }
 
-void TfMain::Button7Click()
+void TfMain::makeSpreadsheetList()
 {
-    Button8->setEnabled(false);
-    convertInPasses(kelmora::ListKind::spreadsheet, *Memo4);
-    Button8->setEnabled(true);
+    saveSpreadsheetButton->setEnabled(false);
+    convertInPasses(kelmora::ListKind::spreadsheet, *spreadsheetPane);
+    saveSpreadsheetButton->setEnabled(true);
 }
 
-void TfMain::Button8Click()
+void TfMain::saveSpreadsheetList()
 {
-    saveResult(*SD3, *Memo4);
+    saveResult(*spreadsheetSaveDialog, *spreadsheetPane);
 }
 
-void TfMain::Button9Click()
+void TfMain::copyClipboardList()
 {
-    Button4->setEnabled(false);
-    convertInPasses(kelmora::ListKind::clipboard, *Memo2);
-    copyToClipboard(Memo2->content().text());
-    Memo2->contentToChange().add_line("___");
-    Memo2->contentToChange().add_line("Скопировано в буфер обмена");
+    saveMapcadButton->setEnabled(false);
+    convertInPasses(kelmora::ListKind::clipboard, *mapcadPane);
+    copyToClipboard(mapcadPane->content().text());
+    mapcadPane->contentToChange().add_line("___");
+    mapcadPane->contentToChange().add_line("Скопировано в буфер обмена");
 }

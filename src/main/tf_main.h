@@ -71,35 +71,38 @@ private:
     void loadSourceFile(const QString& path);
     void refuse(const QString& reason);
 
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void Button5Click();
-    void Button6Click();
-    void Button7Click();
-    void Button8Click();
-    void Button9Click();
+    // The buttons' handlers, in the order of the buttons.
+    void showGuide();
+    void importClipboard();
+    void makeMapcadList();
+    void saveMapcadList();
+    void makeTextList();
+    void saveTextList();
+    void makeSpreadsheetList();
+    void saveSpreadsheetList();
+    void copyClipboardList();
 
-    QPushButton* Button1 = nullptr;  // "Help": shows the guide window
-    QPushButton* Button2 = nullptr;  // imports the clipboard into the source pane
-    QPushButton* Button3 = nullptr;  // makes the MapCad list
-    QPushButton* Button4 = nullptr;  // saves the MapCad list
-    QPushButton* Button5 = nullptr;  // makes the numbered text list
-    QPushButton* Button6 = nullptr;  // saves the numbered text list
-    QPushButton* Button7 = nullptr;  // makes the spreadsheet list
-    QPushButton* Button8 = nullptr;  // saves the spreadsheet list
-    QPushButton* Button9 = nullptr;  // puts the MapCad list on the clipboard
-    QLabel* Label1 = nullptr;  // the version line at the bottom
-    QLabel* Label2 = nullptr;  // the caption "Текстовое окно AutoCAD (фрагмент):"
-    QLabel* Label3 = nullptr;  // the caption "Исходный текст (TEST!!!)"
-    Pane* Memo1 = nullptr;  // the source pane: the imported text
-    Pane* Memo2 = nullptr;  // the MapCad list
-    Pane* Memo3 = nullptr;  // the numbered text list
-    Pane* Memo4 = nullptr;  // the spreadsheet list
-    SaveDialog* SD3 = nullptr;  // the save dialog of the spreadsheet list (*.csv)
-    SaveDialog* SD2 = nullptr;  // the save dialog of the numbered text list (*.txt)
-    SaveDialog* SD1 = nullptr;  // the save dialog of the MapCad list (*.akt)
+    // Each control by its role; its object name, which the tests find it by,
+    // comes first in its comment.
+    QPushButton* helpButton = nullptr;  // Button1: "Help": shows the guide window
+    QPushButton* importButton = nullptr;  // Button2: imports the clipboard into the source pane
+    QPushButton* mapcadButton = nullptr;  // Button3: makes the MapCad list
+    QPushButton* saveMapcadButton = nullptr;  // Button4: saves the MapCad list
+    QPushButton* textListButton = nullptr;  // Button5: makes the numbered text list
+    QPushButton* saveTextListButton = nullptr;  // Button6: saves the numbered text list
+    QPushButton* spreadsheetButton = nullptr;  // Button7: makes the spreadsheet list
+    QPushButton* saveSpreadsheetButton = nullptr;  // Button8: saves the spreadsheet list
+    QPushButton* clipboardButton = nullptr;  // Button9: puts the MapCad list on the clipboard
+    QLabel* versionLabel = nullptr;  // Label1: the version line at the bottom
+    QLabel* autocadCaption = nullptr;  // Label2: the caption "Текстовое окно AutoCAD (фрагмент):"
+    QLabel* sourceCaption = nullptr;  // Label3: the caption "Исходный текст (TEST!!!)"
+    Pane* sourcePane = nullptr;  // Memo1: the source pane: the imported text
+    Pane* mapcadPane = nullptr;  // Memo2: the MapCad list
+    Pane* textListPane = nullptr;  // Memo3: the numbered text list
+    Pane* spreadsheetPane = nullptr;  // Memo4: the spreadsheet list
+    SaveDialog* spreadsheetSaveDialog = nullptr;  // SD3: the save dialog of the spreadsheet list (*.csv)
+    SaveDialog* textListSaveDialog = nullptr;  // SD2: the save dialog of the numbered text list (*.txt)
+    SaveDialog* mapcadSaveDialog = nullptr;  // SD1: the save dialog of the MapCad list (*.akt)
     OpenDialog* openDialog_ = nullptr;
     QAction* openFileAction_ = nullptr;  // Ctrl+O and the source pane's context menu
 

@@ -58,27 +58,27 @@ SaveDialog* createSaveDialog(QObject* parent, kelmora::ListKind kind, const char
 
 void TfMain::createControls()
 {
-    Button1 = createNamed<QPushButton>(this, "Button1");
-    Button2 = createNamed<QPushButton>(this, "Button2");
-    Button3 = createNamed<QPushButton>(this, "Button3");
-    Button4 = createNamed<QPushButton>(this, "Button4");
-    Button5 = createNamed<QPushButton>(this, "Button5");
-    Button6 = createNamed<QPushButton>(this, "Button6");
-    Button7 = createNamed<QPushButton>(this, "Button7");
-    Button8 = createNamed<QPushButton>(this, "Button8");
-    Button9 = createNamed<QPushButton>(this, "Button9");
-    Label1 = createNamed<QLabel>(this, "Label1");
-    Label2 = createNamed<QLabel>(this, "Label2");
-    Label3 = createNamed<QLabel>(this, "Label3");
+    helpButton = createNamed<QPushButton>(this, "Button1");
+    importButton = createNamed<QPushButton>(this, "Button2");
+    mapcadButton = createNamed<QPushButton>(this, "Button3");
+    saveMapcadButton = createNamed<QPushButton>(this, "Button4");
+    textListButton = createNamed<QPushButton>(this, "Button5");
+    saveTextListButton = createNamed<QPushButton>(this, "Button6");
+    spreadsheetButton = createNamed<QPushButton>(this, "Button7");
+    saveSpreadsheetButton = createNamed<QPushButton>(this, "Button8");
+    clipboardButton = createNamed<QPushButton>(this, "Button9");
+    versionLabel = createNamed<QLabel>(this, "Label1");
+    autocadCaption = createNamed<QLabel>(this, "Label2");
+    sourceCaption = createNamed<QLabel>(this, "Label3");
     PaneAccessible::install();
-    Memo1 = createNamed<Pane>(this, "Memo1");
-    Memo2 = createNamed<Pane>(this, "Memo2");
-    Memo3 = createNamed<Pane>(this, "Memo3");
-    Memo4 = createNamed<Pane>(this, "Memo4");
+    sourcePane = createNamed<Pane>(this, "Memo1");
+    mapcadPane = createNamed<Pane>(this, "Memo2");
+    textListPane = createNamed<Pane>(this, "Memo3");
+    spreadsheetPane = createNamed<Pane>(this, "Memo4");
 
-    SD3 = createSaveDialog(this, kelmora::ListKind::spreadsheet, "SD3");
-    SD2 = createSaveDialog(this, kelmora::ListKind::numbered_text, "SD2");
-    SD1 = createSaveDialog(this, kelmora::ListKind::mapcad, "SD1");
+    spreadsheetSaveDialog = createSaveDialog(this, kelmora::ListKind::spreadsheet, "SD3");
+    textListSaveDialog = createSaveDialog(this, kelmora::ListKind::numbered_text, "SD2");
+    mapcadSaveDialog = createSaveDialog(this, kelmora::ListKind::mapcad, "SD1");
     openDialog_ = new OpenDialog(this);
     openDialog_->setObjectName(QStringLiteral("openDialog"));
 
@@ -88,29 +88,29 @@ void TfMain::createControls()
     openFileAction_->setShortcut(QKeySequence::Open);
     openFileAction_->setShortcutContext(Qt::WindowShortcut);
     addAction(openFileAction_);
-    Memo1->addContextMenuAction(openFileAction_);
+    sourcePane->addContextMenuAction(openFileAction_);
     setAcceptDrops(true);
 
-    Button1->setText(QStringLiteral("Help"));
-    Button2->setText(QStringLiteral("Импорт из буфера обмена"));
+    helpButton->setText(QStringLiteral("Help"));
+    importButton->setText(QStringLiteral("Импорт из буфера обмена"));
     using kelmora::ListKind;
-    Button3->setText(windowText(textsOf(ListKind::mapcad).convert_button));
-    Button4->setText(windowText(textsOf(ListKind::mapcad).save_button));
-    Button5->setText(windowText(textsOf(ListKind::numbered_text).convert_button));
-    Button6->setText(windowText(textsOf(ListKind::numbered_text).save_button));
-    Button7->setText(windowText(textsOf(ListKind::spreadsheet).convert_button));
-    Button8->setText(windowText(textsOf(ListKind::spreadsheet).save_button));
-    Button9->setText(windowText(textsOf(ListKind::clipboard).convert_button));
-    Label3->setText(QStringLiteral("Исходный текст (TEST!!!)"));
-    Label2->setText(QStringLiteral("Текстовое окно AutoCAD (фрагмент):"));
-    Label1->setText(QStringLiteral("v " KELMORA_VERSION " · Kelmora, для геодезистов"));
+    mapcadButton->setText(windowText(textsOf(ListKind::mapcad).convert_button));
+    saveMapcadButton->setText(windowText(textsOf(ListKind::mapcad).save_button));
+    textListButton->setText(windowText(textsOf(ListKind::numbered_text).convert_button));
+    saveTextListButton->setText(windowText(textsOf(ListKind::numbered_text).save_button));
+    spreadsheetButton->setText(windowText(textsOf(ListKind::spreadsheet).convert_button));
+    saveSpreadsheetButton->setText(windowText(textsOf(ListKind::spreadsheet).save_button));
+    clipboardButton->setText(windowText(textsOf(ListKind::clipboard).convert_button));
+    sourceCaption->setText(QStringLiteral("Исходный текст (TEST!!!)"));
+    autocadCaption->setText(QStringLiteral("Текстовое окно AutoCAD (фрагмент):"));
+    versionLabel->setText(QStringLiteral("v " KELMORA_VERSION " · Kelmora, для геодезистов"));
     // What a screen reader calls each pane: what it holds.
-    Memo1->setAccessibleName(QStringLiteral("Исходный текст"));
-    Memo2->setAccessibleName(windowText(textsOf(ListKind::mapcad).pane_name));
-    Memo3->setAccessibleName(windowText(textsOf(ListKind::numbered_text).pane_name));
-    Memo4->setAccessibleName(windowText(textsOf(ListKind::spreadsheet).pane_name));
+    sourcePane->setAccessibleName(QStringLiteral("Исходный текст"));
+    mapcadPane->setAccessibleName(windowText(textsOf(ListKind::mapcad).pane_name));
+    textListPane->setAccessibleName(windowText(textsOf(ListKind::numbered_text).pane_name));
+    spreadsheetPane->setAccessibleName(windowText(textsOf(ListKind::spreadsheet).pane_name));
 
-    for (QPushButton* saveButton : {Button4, Button6, Button8})
+    for (QPushButton* saveButton : {saveMapcadButton, saveTextListButton, saveSpreadsheetButton})
         saveButton->setEnabled(false);
 }
 
@@ -122,41 +122,41 @@ void TfMain::placeControls()
     resize(1151, 341);
     move(274, 134);
 
-    Memo1->setGeometry(8, 41, 328, 253);
-    Memo2->setGeometry(344, 41, 260, 253);
-    Memo3->setGeometry(608, 41, 260, 253);
-    Memo4->setGeometry(880, 41, 260, 253);
-    Button1->setGeometry(8, 13, 40, 26);
-    Button2->setGeometry(16, 296, 150, 25);
-    Button3->setGeometry(360, 13, 211, 26);
-    Button4->setGeometry(384, 296, 147, 25);
-    Button5->setGeometry(640, 13, 204, 26);
-    Button6->setGeometry(664, 296, 152, 25);
-    Button7->setGeometry(920, 13, 200, 25);
-    Button8->setGeometry(936, 296, 155, 25);
-    Button9->setGeometry(176, 296, 150, 25);
-    placeLabel(*Label3, QRect(112, 13, 130, 13));
-    placeLabel(*Label2, QRect(80, 26, 191, 13));
-    placeLabel(*Label1, QRect(4, 328, 238, 13));
+    sourcePane->setGeometry(8, 41, 328, 253);
+    mapcadPane->setGeometry(344, 41, 260, 253);
+    textListPane->setGeometry(608, 41, 260, 253);
+    spreadsheetPane->setGeometry(880, 41, 260, 253);
+    helpButton->setGeometry(8, 13, 40, 26);
+    importButton->setGeometry(16, 296, 150, 25);
+    mapcadButton->setGeometry(360, 13, 211, 26);
+    saveMapcadButton->setGeometry(384, 296, 147, 25);
+    textListButton->setGeometry(640, 13, 204, 26);
+    saveTextListButton->setGeometry(664, 296, 152, 25);
+    spreadsheetButton->setGeometry(920, 13, 200, 25);
+    saveSpreadsheetButton->setGeometry(936, 296, 155, 25);
+    clipboardButton->setGeometry(176, 296, 150, 25);
+    placeLabel(*sourceCaption, QRect(112, 13, 130, 13));
+    placeLabel(*autocadCaption, QRect(80, 26, 191, 13));
+    placeLabel(*versionLabel, QRect(4, 328, 238, 13));
 
     const int captionMargin = 2 * (style()->pixelMetric(QStyle::PM_ButtonMargin) + style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
-    for (QPushButton* button : {Button1, Button2, Button3, Button4, Button5, Button6, Button7, Button8, Button9})
+    for (QPushButton* button : {helpButton, importButton, mapcadButton, saveMapcadButton, textListButton, saveTextListButton, spreadsheetButton, saveSpreadsheetButton, clipboardButton})
         shrinkFontToFit(*button, button->text(), button->width() - captionMargin);
 }
 
 void TfMain::setStartContents()
 {
-    Memo1->contentToChange().set_text(kelmora::start_text::sampleSource());
-    Memo2->contentToChange().set_text(kelmora::start_text::mapcadNote());
-    Memo3->contentToChange().set_text(kelmora::start_text::emptyResult());
-    Memo4->contentToChange().set_text(kelmora::start_text::emptyResult());
+    sourcePane->contentToChange().set_text(kelmora::start_text::sampleSource());
+    mapcadPane->contentToChange().set_text(kelmora::start_text::mapcadNote());
+    textListPane->contentToChange().set_text(kelmora::start_text::emptyResult());
+    spreadsheetPane->contentToChange().set_text(kelmora::start_text::emptyResult());
     showPanes();
 }
 
 void TfMain::setTabSequence()
 {
-    const std::initializer_list<QWidget*> order{Memo1,   Memo2,   Memo3,   Button1, Button2, Button3, Button4,
-                                                Button5, Button6, Memo4,   Button7, Button8, Button9};
+    const std::initializer_list<QWidget*> order{sourcePane,   mapcadPane,   textListPane,   helpButton, importButton, mapcadButton, saveMapcadButton,
+                                                textListButton, saveTextListButton, spreadsheetPane,   spreadsheetButton, saveSpreadsheetButton, clipboardButton};
     QWidget* previous = nullptr;
     for (QWidget* control : order) {
         if (previous != nullptr)
