@@ -97,6 +97,49 @@ TEST_F(ConversionTest, TheClipboardTextIsTheListWithoutItsHeader)
     EXPECT_FALSE(testing::exists(scratch("AutoCAD.akt")));
 }
 
+// The clipboard text is made through the MapCad passes: a conversion that
+// stops leaves the same pane and scratch files as the MapCad list's, one that
+// completes gives the list without its header lines.
+TEST(ClipboardText, IsMadeAsTheMapCadListIs)
+{
+    PaneText trailing_words = testing::sample_source();
+    trailing_words.add_line("Итого: 8");
+    const struct {
+        const char* name;
+        PaneText source;
+    } cases[] = {
+        {"the sample", testing::sample_source()},
+        {"a trailing line of words", trailing_words},
+        {"no vertex", PaneText("")},
+        {"a short row", pane_of({vertex_line("1", "2"), "X=3 Y=4", vertex_line("5", "6")})},
+    };
+    const auto made = [](ListKind kind, const PaneText& source) {
+        testing::TempFolder base;
+        ScratchFolder folder(base.path().string());
+        PaneText pane("an earlier list\r\n");
+        std::string outcome = "completed";
+        try {
+            convert_in_passes(kind, source, pane, folder);
+            if (kind == ListKind::mapcad) {
+                pane.delete_line(0);
+                pane.delete_line(0);
+            }
+        } catch (const IoError& error) {
+            outcome = std::string(error.what()) + " at line " + std::to_string(error.source_line());
+        }
+        std::string report = outcome + " | " + pane.text();
+        for (const std::string_view name : {scratch_name::mapcad, scratch_name::rounded_list}) {
+            const std::string path = folder.file(name);
+            report += " | " + std::string(name) + ": " + (testing::exists(path) ? read_bytes(path) : "none");
+        }
+        return report;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(made(ListKind::mapcad, c.source), made(ListKind::clipboard, c.source));
+    }
+}
+
 TEST_F(ConversionTest, RunningTwiceGivesTheSameLists)
 {
     const PaneText source = testing::sample_source();
