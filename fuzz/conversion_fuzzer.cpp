@@ -53,6 +53,63 @@ void check_counted_list(const PaneText& pane)
     check(static_cast<std::size_t>(count) + 1 == pane.line_count(), "the count line gives the number of vertex lines");
 }
 
+std::string read_file(const std::string& path)
+{
+    std::string bytes;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        while (const std::size_t count = std::fread(buffer, 1, sizeof buffer, file))
+            bytes.append(buffer, count);
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+// The pane text, the error and the scratch files that a conversion leaves.
+struct Outcome {
+    std::string pane;
+    int error = 0;
+    std::size_t source_line = 0;
+    std::set<std::string> files;
+    std::string rounded_list;
+
+    bool operator==(const Outcome&) const = default;
+};
+
+Outcome outcome_of(ListKind kind, const PaneText& source, PaneText& result, ScratchFolder& folder)
+{
+    Outcome outcome;
+    try {
+        convert_in_passes(kind, source, result, folder);
+    } catch (const IoError& error) {
+        outcome.error = error.code();
+        outcome.source_line = error.source_line();
+    }
+    outcome.pane = result.text();
+    outcome.files = files_in(folder.folder());
+    if (outcome.files.contains("Vsp.txt"))
+        outcome.rounded_list = read_file(folder.file("Vsp.txt"));
+    return outcome;
+}
+
+// The clipboard text is made as the MapCad list is, up to its header lines:
+// the same error, the same pane at that moment, the same scratch files. A
+// pane file error goes on to the caller's checks.
+void check_clipboard_text(const PaneText& source, PaneText& result, ScratchFolder& folder)
+{
+    PaneText mapcad_pane = result;
+    ScratchFolder mapcad_folder(private_folder().folder());
+    Outcome mapcad = outcome_of(ListKind::mapcad, source, mapcad_pane, mapcad_folder);
+    const Outcome clipboard = outcome_of(ListKind::clipboard, source, result, folder);
+    if (mapcad.error == 0) {
+        check(mapcad.pane.starts_with("  \r\n  \r\n"), "a MapCad list starts with its two header lines");
+        mapcad.pane.erase(0, 8);
+    }
+    check(clipboard == mapcad, "the clipboard text is the MapCad list without its header lines, made the same way");
+    if (clipboard.error != 0)
+        throw IoError(clipboard.error);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -67,23 +124,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         switch (kind) {
         case 0:
-        case 3:
-            convert_to_mapcad(source, result, folder);
+            convert_in_passes(ListKind::mapcad, source, result, folder);
             check(result.text().starts_with("  \r\n  \r\n"), "a MapCad list starts with its two header lines");
             check(files_in(folder.folder()) == std::set<std::string>{"Vsp.txt"}, "a MapCad conversion keeps only Vsp.txt");
-            if (kind == 3) {
-                const std::size_t lines = result.line_count();
-                remove_mapcad_header(result);
-                check(result.line_count() == lines - 2, "the clipboard text is the list without its two header lines");
-            }
+            break;
+        case 3:
+            check_clipboard_text(source, result, folder);
             break;
         case 1:
-            convert_to_numbered_text(source, result, folder);
+            convert_in_passes(ListKind::numbered_text, source, result, folder);
             check_counted_list(result);
             check(files_in(folder.folder()).empty(), "a numbered text conversion deletes its scratch files");
             break;
         case 2:
-            convert_to_spreadsheet(source, result, folder);
+            convert_in_passes(ListKind::spreadsheet, source, result, folder);
             check_counted_list(result);
             check(files_in(folder.folder()).empty(), "a spreadsheet conversion deletes its scratch files");
             break;

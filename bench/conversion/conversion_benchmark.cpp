@@ -141,7 +141,7 @@ void ReadNumbers(benchmark::State& state)
     // The numbered lines, as the later number passes read them.
     ScratchFolder scratch;
     PaneText numbers;
-    convert_to_numbered_text(PaneText(vertex_source(100000)), numbers, scratch);
+    convert_in_passes(ListKind::numbered_text, PaneText(vertex_source(100000)), numbers, scratch);
     const std::string numbers_path = scratch.file("numbers.txt");
     write_pane_to_file(numbers, numbers_path);
     std::int64_t tokens = 0;
@@ -191,20 +191,18 @@ void FixedFormat(benchmark::State& state)
 }
 BENCHMARK(FixedFormat);
 
-using Conversion = void (*)(const PaneText&, PaneText&, ScratchFolder&);
-
-void Convert(benchmark::State& state, Conversion convert)
+void Convert(benchmark::State& state, ListKind kind)
 {
     const PaneText source(vertex_source(static_cast<std::size_t>(state.range(0))));
     ScratchFolder scratch;
     PaneText result;
     for (auto _ : state)
-        convert(source, result, scratch);
+        convert_in_passes(kind, source, result, scratch);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(source.text().size()));
 }
-BENCHMARK_CAPTURE(Convert, mapcad, &convert_to_mapcad)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Convert, numbered_text, &convert_to_numbered_text)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Convert, spreadsheet, &convert_to_spreadsheet)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Convert, mapcad, ListKind::mapcad)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Convert, numbered_text, ListKind::numbered_text)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Convert, spreadsheet, ListKind::spreadsheet)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The streaming conversion in process: on the calling thread alone
 // (workers 0) and on every core.

@@ -18,6 +18,7 @@
 // On X11 (QT_QPA_PLATFORM=xcb) the release also offers the selection as the
 // primary selection; the offscreen platform has none.
 
+#include "conversions.h"
 #include "list_kind.h"
 #include "pane.h"
 #include "tf_main.h"
@@ -130,24 +131,22 @@ void medianOfThree(benchmark::internal::Benchmark* benchmark)
     benchmark->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->DisplayAggregatesOnly(true);
 }
 
-void PassEngine(benchmark::State& state, void (*convert)(const kelmora::PaneText&, kelmora::PaneText&,
-                                                         kelmora::ScratchFolder&))
+void PassEngine(benchmark::State& state, kelmora::ListKind kind)
 {
     const kelmora::PaneText paneSource(kelmora::bench::vertex_source(vertexLines));
     kelmora::ScratchFolder scratch;
     for (auto _ : state) {
         kelmora::PaneText result("small result\r\n");
-        convert(paneSource, result, scratch);
+        kelmora::convert_in_passes(kind, paneSource, result, scratch);
         benchmark::DoNotOptimize(result);
     }
 }
 
-using kelmora::description_of;
 using kelmora::ListKind;
-BENCHMARK_CAPTURE(PassEngine, akt, description_of(ListKind::mapcad).convert_in_passes)->Apply(medianOfThree);
-BENCHMARK_CAPTURE(PassEngine, txt, description_of(ListKind::numbered_text).convert_in_passes)->Apply(medianOfThree);
-BENCHMARK_CAPTURE(PassEngine, csv, description_of(ListKind::spreadsheet).convert_in_passes)->Apply(medianOfThree);
-BENCHMARK_CAPTURE(PassEngine, clip, description_of(ListKind::clipboard).convert_in_passes)->Apply(medianOfThree);
+BENCHMARK_CAPTURE(PassEngine, akt, ListKind::mapcad)->Apply(medianOfThree);
+BENCHMARK_CAPTURE(PassEngine, txt, ListKind::numbered_text)->Apply(medianOfThree);
+BENCHMARK_CAPTURE(PassEngine, csv, ListKind::spreadsheet)->Apply(medianOfThree);
+BENCHMARK_CAPTURE(PassEngine, clip, ListKind::clipboard)->Apply(medianOfThree);
 
 void ClickImport(benchmark::State& state)
 {

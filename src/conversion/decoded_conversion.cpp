@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "decoded_conversion.h"
 
+#include "conversions.h"
 #include "io_error.h"
 
 namespace kelmora {
 
 void convert_decoded_in_passes(ListKind kind, DecodedText source, PaneText& result, ScratchFolder& folder)
 {
-    const ListDescription& list = description_of(kind);
     if (!source.fault) {
-        list.convert_in_passes(PaneText(std::move(source.text)), result, folder);
+        convert_in_passes(kind, PaneText(std::move(source.text)), result, folder);
         return;
     }
     source.text.resize(static_cast<std::size_t>(source.fault->line_start));
     try {
-        list.convert_in_passes(PaneText(std::move(source.text)), result, folder);
+        convert_in_passes(kind, PaneText(std::move(source.text)), result, folder);
     } catch (const IoError& error) {
         if (!found_at_end_of_text(error.row_fault()))
             throw;

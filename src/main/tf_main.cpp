@@ -3,6 +3,7 @@
 
 #include "busy_cursor.h"
 #include "clipboard_text.h"
+#include "conversions.h"
 #include "error_box.h"
 #include "io_error.h"
 #include "pane.h"
@@ -114,7 +115,7 @@ void TfMain::reportError(const ReportedError& error)
 
 void TfMain::convertInPasses(kelmora::ListKind kind, Pane& resultPane)
 {
-    kelmora::description_of(kind).convert_in_passes(sourcePane->content(), resultPane.contentToChange(), scratch_);
+    kelmora::convert_in_passes(kind, sourcePane->content(), resultPane.contentToChange(), scratch_);
 }
 
 void TfMain::saveResult(SaveDialog& dialog, const Pane& pane)

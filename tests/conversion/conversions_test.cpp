@@ -34,6 +34,13 @@ constexpr const char* sample_rounded_list =
 
 using Conversion = std::function<void(const PaneText&, PaneText&, ScratchFolder&)>;
 
+Conversion in_passes(ListKind kind)
+{
+    return [kind](const PaneText& source, PaneText& pane, ScratchFolder& folder) {
+        convert_in_passes(kind, source, pane, folder);
+    };
+}
+
 class ConversionTest : public ::testing::Test {
 protected:
     std::string scratch(std::string_view name) { return folder.file(name); }
@@ -57,7 +64,7 @@ protected:
 TEST_F(ConversionTest, MapCadListOfTheSampleLines)
 {
     PaneText pane("ПРИМЕЧАНИЕ:\r\n");
-    convert_to_mapcad(testing::sample_source(), pane, folder);
+    convert_in_passes(ListKind::mapcad, testing::sample_source(), pane, folder);
     EXPECT_EQ(sample_mapcad_list, pane.text());
     EXPECT_EQ(sample_rounded_list, read_bytes(scratch("Vsp.txt")));
     EXPECT_FALSE(testing::exists(scratch("AutoCAD.akt")));
@@ -66,7 +73,7 @@ TEST_F(ConversionTest, MapCadListOfTheSampleLines)
 TEST_F(ConversionTest, NumberedTextListOfTheSampleLines)
 {
     PaneText pane("\r\n");
-    convert_to_numbered_text(testing::sample_source(), pane, folder);
+    convert_in_passes(ListKind::numbered_text, testing::sample_source(), pane, folder);
     EXPECT_EQ(sample_numbered_list, pane.text());
     EXPECT_FALSE(testing::exists(scratch("AutoCAD_Coords.txt")));
     EXPECT_FALSE(testing::exists(scratch("Vsp.txt")));
@@ -75,7 +82,7 @@ TEST_F(ConversionTest, NumberedTextListOfTheSampleLines)
 TEST_F(ConversionTest, SpreadsheetListOfTheSampleLines)
 {
     PaneText pane("\r\n");
-    convert_to_spreadsheet(testing::sample_source(), pane, folder);
+    convert_in_passes(ListKind::spreadsheet, testing::sample_source(), pane, folder);
     EXPECT_EQ(sample_spreadsheet_list, pane.text());
     EXPECT_FALSE(testing::exists(scratch("AutoCAD_Coords.csv")));
     EXPECT_FALSE(testing::exists(scratch("Vsp.txt")));
@@ -84,16 +91,60 @@ TEST_F(ConversionTest, SpreadsheetListOfTheSampleLines)
 TEST_F(ConversionTest, TheClipboardTextIsTheListWithoutItsHeader)
 {
     PaneText pane;
-    convert_to_mapcad(testing::sample_source(), pane, folder);
-    remove_mapcad_header(pane);
+    convert_in_passes(ListKind::clipboard, testing::sample_source(), pane, folder);
     EXPECT_EQ(std::string(sample_mapcad_list).substr(8), pane.text());
+    EXPECT_EQ(sample_rounded_list, read_bytes(scratch("Vsp.txt")));
+    EXPECT_FALSE(testing::exists(scratch("AutoCAD.akt")));
+}
+
+// The clipboard text is made through the MapCad passes: a conversion that
+// stops leaves the same pane and scratch files as the MapCad list's, one that
+// completes gives the list without its header lines.
+TEST(ClipboardText, IsMadeAsTheMapCadListIs)
+{
+    PaneText trailing_words = testing::sample_source();
+    trailing_words.add_line("Итого: 8");
+    const struct {
+        const char* name;
+        PaneText source;
+    } cases[] = {
+        {"the sample", testing::sample_source()},
+        {"a trailing line of words", trailing_words},
+        {"no vertex", PaneText("")},
+        {"a short row", pane_of({vertex_line("1", "2"), "X=3 Y=4", vertex_line("5", "6")})},
+    };
+    const auto made = [](ListKind kind, const PaneText& source) {
+        testing::TempFolder base;
+        ScratchFolder folder(base.path().string());
+        PaneText pane("an earlier list\r\n");
+        std::string outcome = "completed";
+        try {
+            convert_in_passes(kind, source, pane, folder);
+            if (kind == ListKind::mapcad) {
+                pane.delete_line(0);
+                pane.delete_line(0);
+            }
+        } catch (const IoError& error) {
+            outcome = std::string(error.what()) + " at line " + std::to_string(error.source_line());
+        }
+        std::string report = outcome + " | " + pane.text();
+        for (const std::string_view name : {scratch_name::mapcad, scratch_name::rounded_list}) {
+            const std::string path = folder.file(name);
+            report += " | " + std::string(name) + ": " + (testing::exists(path) ? read_bytes(path) : "none");
+        }
+        return report;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(made(ListKind::mapcad, c.source), made(ListKind::clipboard, c.source));
+    }
 }
 
 TEST_F(ConversionTest, RunningTwiceGivesTheSameLists)
 {
     const PaneText source = testing::sample_source();
-    for (const Conversion& convert : {Conversion(convert_to_mapcad), Conversion(convert_to_numbered_text),
-                                      Conversion(convert_to_spreadsheet)}) {
+    for (const Conversion& convert : {in_passes(ListKind::mapcad), in_passes(ListKind::numbered_text),
+                                      in_passes(ListKind::spreadsheet)}) {
         PaneText first;
         PaneText second;
         convert(source, first, folder);
@@ -106,12 +157,12 @@ TEST_F(ConversionTest, TheOtherConversionsRemoveTheRoundedListOfTheMapCadConvers
 {
     const PaneText source = testing::sample_source();
     PaneText pane;
-    convert_to_mapcad(source, pane, folder);
+    convert_in_passes(ListKind::mapcad, source, pane, folder);
     ASSERT_TRUE(testing::exists(scratch("Vsp.txt")));
-    convert_to_numbered_text(source, pane, folder);
+    convert_in_passes(ListKind::numbered_text, source, pane, folder);
     EXPECT_FALSE(testing::exists(scratch("Vsp.txt")));
-    convert_to_mapcad(source, pane, folder);
-    convert_to_spreadsheet(source, pane, folder);
+    convert_in_passes(ListKind::mapcad, source, pane, folder);
+    convert_in_passes(ListKind::spreadsheet, source, pane, folder);
     EXPECT_FALSE(testing::exists(scratch("Vsp.txt")));
 }
 
@@ -123,13 +174,13 @@ TEST_F(ConversionTest, CarriesSignsZAndWideValuesThrough)
         "  1 2 3  ",
     });
     PaneText mapcad;
-    convert_to_mapcad(source, mapcad, folder);
+    convert_in_passes(ListKind::mapcad, source, mapcad, folder);
     EXPECT_EQ("  \r\n  \r\n  13  -12.5\r\n  -3.25  123456789.1\r\n  2  1\r\n", mapcad.text());
     EXPECT_EQ("\r\n\r\n        13.000       -12.500\r\n        -3.250  123456789.100\r\n         2.000         1.000\r\n",
               read_bytes(scratch("Vsp.txt")));
 
     PaneText text;
-    convert_to_numbered_text(source, text, folder);
+    convert_in_passes(ListKind::numbered_text, source, text, folder);
     EXPECT_EQ("       3\r\n"
               "       1        13.000       -12.500    12.346\r\n"
               "       2        -3.250  123456789.100    -3.250\r\n"
@@ -137,7 +188,7 @@ TEST_F(ConversionTest, CarriesSignsZAndWideValuesThrough)
               text.text());
 
     PaneText sheet;
-    convert_to_spreadsheet(source, sheet, folder);
+    convert_in_passes(ListKind::spreadsheet, source, sheet, folder);
     EXPECT_EQ("       3\r\n"
               "       1 ;       13.000 ;      -12.500 ;   12.346\r\n"
               "       2 ;       -3.250 ; 123456789.100 ;   -3.250\r\n"
@@ -164,17 +215,18 @@ TEST_F(ConversionTest, KeepsTheDigitsOfValuesJustBelowPowersOfTen)
         const std::string fixed = fixed_text;
 
         PaneText mapcad;
-        convert_to_mapcad(source, mapcad, folder);
+        convert_in_passes(ListKind::mapcad, source, mapcad, folder);
         EXPECT_EQ(std::string("  \r\n  \r\n  ") + mapcad_text + "  1\r\n", mapcad.text());
-        remove_mapcad_header(mapcad);
-        EXPECT_EQ(std::string("  ") + mapcad_text + "  1\r\n", mapcad.text());
+        PaneText clipboard;
+        convert_in_passes(ListKind::clipboard, source, clipboard, folder);
+        EXPECT_EQ(std::string("  ") + mapcad_text + "  1\r\n", clipboard.text());
 
         PaneText text;
-        convert_to_numbered_text(source, text, folder);
+        convert_in_passes(ListKind::numbered_text, source, text, folder);
         EXPECT_EQ("       1\r\n       1  " + fixed + "         1.000     0.000\r\n", text.text());
 
         PaneText sheet;
-        convert_to_spreadsheet(source, sheet, folder);
+        convert_in_passes(ListKind::spreadsheet, source, sheet, folder);
         EXPECT_EQ("       1\r\n       1 ; " + fixed + " ;        1.000 ;    0.000\r\n", sheet.text());
     }
 }
@@ -182,9 +234,9 @@ TEST_F(ConversionTest, KeepsTheDigitsOfValuesJustBelowPowersOfTen)
 TEST_F(ConversionTest, WordsAndEmptyLinesBetweenVertexLinesChangeNothing)
 {
     PaneText plain;
-    convert_to_numbered_text(pane_of({vertex_line("1", "2"), vertex_line("3", "4")}), plain, folder);
+    convert_in_passes(ListKind::numbered_text, pane_of({vertex_line("1", "2"), vertex_line("3", "4")}), plain, folder);
     PaneText with_words;
-    convert_to_numbered_text(pane_of({"Команда: СПИСОК", vertex_line("1", "2"), "", "   ", "Разомкнутая",
+    convert_in_passes(ListKind::numbered_text, pane_of({"Команда: СПИСОК", vertex_line("1", "2"), "", "   ", "Разомкнутая",
                                       vertex_line("3", "4")}),
                              with_words, folder);
     EXPECT_EQ(plain.text(), with_words.text());
@@ -196,9 +248,9 @@ TEST_F(ConversionTest, ASourceWithoutAVertexStopsEveryList)
     for (const PaneText& source : {PaneText(""), PaneText("\r\n\r\n"), pane_of({"Команда: _list", "Метка = 2a3"})}) {
         SCOPED_TRACE(source.text());
         PaneText mapcad("ПРИМЕЧАНИЕ:\r\n");
-        expect_invalid_input(convert_to_mapcad, source, mapcad);
+        expect_invalid_input(in_passes(ListKind::mapcad), source, mapcad);
         EXPECT_EQ("\r\n\r\n", mapcad.text());
-        for (const Conversion& convert : {Conversion(convert_to_numbered_text), Conversion(convert_to_spreadsheet)}) {
+        for (const Conversion& convert : {in_passes(ListKind::numbered_text), in_passes(ListKind::spreadsheet)}) {
             PaneText pane("old");
             try {
                 convert(source, pane, folder);
@@ -216,11 +268,11 @@ TEST_F(ConversionTest, ASourceOfWordsOnlyStopsWithInvalidInput)
 {
     const PaneText words = pane_of({"Итого: всего", "Конец списка"});
     PaneText mapcad("ПРИМЕЧАНИЕ:\r\n");
-    expect_invalid_input(convert_to_mapcad, words, mapcad);
+    expect_invalid_input(in_passes(ListKind::mapcad), words, mapcad);
     EXPECT_EQ("\r\n\r\n", mapcad.text());
     EXPECT_EQ("", read_bytes(scratch("AutoCAD.akt")));
 
-    for (const Conversion& convert : {Conversion(convert_to_numbered_text), Conversion(convert_to_spreadsheet)}) {
+    for (const Conversion& convert : {in_passes(ListKind::numbered_text), in_passes(ListKind::spreadsheet)}) {
         PaneText pane("old");
         expect_invalid_input(convert, words, pane);
         EXPECT_EQ("", pane.text());
@@ -232,13 +284,13 @@ TEST_F(ConversionTest, ATrailingLineWithOneNumberStopsAfterTheLastVertex)
     PaneText source = testing::sample_source();
     source.add_line("Итого: 8");
     PaneText mapcad;
-    expect_invalid_input(convert_to_mapcad, source, mapcad);
+    expect_invalid_input(in_passes(ListKind::mapcad), source, mapcad);
     EXPECT_TRUE(mapcad.text().starts_with("\r\n\r\n  580841.6513  2252858.7749\r\n"));
     EXPECT_EQ(10u, mapcad.line_count());
     EXPECT_TRUE(testing::exists(scratch("AutoCAD.akt")));
 
     PaneText text;
-    expect_invalid_input(convert_to_numbered_text, source, text);
+    expect_invalid_input(in_passes(ListKind::numbered_text), source, text);
     EXPECT_EQ(8u, text.line_count());
     EXPECT_TRUE(text.text().starts_with("1            580841.6513  2252858.7749  0\r\n"));
     EXPECT_TRUE(testing::exists(scratch("AutoCAD_Coords.txt")));
@@ -249,7 +301,7 @@ TEST_F(ConversionTest, MalformedTokensStopWithInvalidInput)
     for (const char* line : {"X=- Y=1 Z=2", "X=1-2 Y=3 Z=4", "X=1.5.5 Y=2.5 Z=3", "Площадь: 12.5.3"}) {
         SCOPED_TRACE(line);
         PaneText pane;
-        expect_invalid_input(convert_to_mapcad, pane_of({line}), pane);
+        expect_invalid_input(in_passes(ListKind::mapcad), pane_of({line}), pane);
         EXPECT_EQ("\r\n\r\n", pane.text());
     }
 }
@@ -269,14 +321,14 @@ TEST_F(ConversionTest, AShortRowStopsInsteadOfLosingAVertex)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const Conversion& convert : {Conversion(convert_to_mapcad), Conversion(convert_to_numbered_text),
-                                          Conversion(convert_to_spreadsheet)}) {
+        for (const Conversion& convert : {in_passes(ListKind::mapcad), in_passes(ListKind::numbered_text),
+                                          in_passes(ListKind::spreadsheet)}) {
             PaneText pane;
             expect_invalid_input(convert, c.source, pane);
         }
     }
     PaneText mapcad("kept");
-    expect_invalid_input(convert_to_mapcad, pane_of({vertex_line("1", "2"), "X=3 Y=4", vertex_line("5", "6")}),
+    expect_invalid_input(in_passes(ListKind::mapcad), pane_of({vertex_line("1", "2"), "X=3 Y=4", vertex_line("5", "6")}),
                          mapcad);
     EXPECT_EQ("\r\n\r\n  2  1\r\n", mapcad.text());
 }
@@ -288,10 +340,10 @@ TEST_F(ConversionTest, ALineOfChangedNumbersLeavesThePaneWithTheRowsBeforeIt)
     const std::string vertex = vertex_line("2252858.7749", "580841.6513");
     const PaneText source(vertex + "\r\n" + vertex_line("2.2529E+06", "5.8084E+05") + "\r\n" + vertex + "\r\n");
     PaneText mapcad;
-    expect_invalid_input(convert_to_mapcad, source, mapcad);
+    expect_invalid_input(in_passes(ListKind::mapcad), source, mapcad);
     EXPECT_EQ("\r\n\r\n  580841.6513  2252858.7749\r\n", mapcad.text());
     PaneText numbered;
-    expect_invalid_input(convert_to_numbered_text, source, numbered);
+    expect_invalid_input(in_passes(ListKind::numbered_text), source, numbered);
     EXPECT_EQ("1            580841.6513  2252858.7749  0\r\n", numbered.text());
 }
 
@@ -306,14 +358,14 @@ TEST_F(ConversionTest, AStoppedConversionLeavesNoFileOpen)
     const std::size_t before = open_descriptors();
     PaneText source = testing::sample_source();
     source.add_line("Итого: 8");
-    for (const Conversion& convert : {Conversion(convert_to_mapcad), Conversion(convert_to_numbered_text),
-                                      Conversion(convert_to_spreadsheet)}) {
+    for (const Conversion& convert : {in_passes(ListKind::mapcad), in_passes(ListKind::numbered_text),
+                                      in_passes(ListKind::spreadsheet)}) {
         PaneText pane;
         expect_invalid_input(convert, source, pane);
     }
     EXPECT_EQ(before, open_descriptors());
     PaneText pane;
-    convert_to_mapcad(testing::sample_source(), pane, folder);
+    convert_in_passes(ListKind::mapcad, testing::sample_source(), pane, folder);
     EXPECT_EQ(sample_mapcad_list, pane.text());
 }
 
@@ -322,7 +374,7 @@ TEST_F(ConversionTest, AFolderThatCannotBeMadeStopsAtTheFirstStep)
     ScratchFolder unusable("/nonexistent/kelmora");
     PaneText pane("note");
     try {
-        convert_to_mapcad(testing::sample_source(), pane, unusable);
+        convert_in_passes(ListKind::mapcad, testing::sample_source(), pane, unusable);
         FAIL();
     } catch (const PaneFileError& error) {
         EXPECT_STREQ("Unable to create file \"AutoCAD.akt\"", error.what());
@@ -341,9 +393,9 @@ TEST(ConversionUserFiles, FilesOfTheScratchNamesInTheCurrentFolderAreNeverTouche
     {
         ScratchFolder scratch;
         PaneText pane;
-        convert_to_mapcad(testing::sample_source(), pane, scratch);
-        convert_to_numbered_text(testing::sample_source(), pane, scratch);
-        convert_to_spreadsheet(testing::sample_source(), pane, scratch);
+        convert_in_passes(ListKind::mapcad, testing::sample_source(), pane, scratch);
+        convert_in_passes(ListKind::numbered_text, testing::sample_source(), pane, scratch);
+        convert_in_passes(ListKind::spreadsheet, testing::sample_source(), pane, scratch);
         EXPECT_NE(std::filesystem::path(scratch.folder()).parent_path(), work.path());
     }
     std::filesystem::current_path(previous);

@@ -3,6 +3,7 @@
 // What the pass conversions and the streaming conversion make of the same
 // source text: the list's bytes, or the error with the source line it names.
 
+#include "conversions.h"
 #include "decoded_conversion.h"
 #include "decoding_source.h"
 #include "io_error.h"
@@ -75,7 +76,7 @@ inline EngineOutcome pass_outcome(ListKind kind, std::string_view source_text, S
     return outcome_of([&] {
         const PaneText source{std::string(source_text)};
         PaneText pane;
-        description_of(kind).convert_in_passes(source, pane, folder);
+        convert_in_passes(kind, source, pane, folder);
         return pane.text();
     });
 }

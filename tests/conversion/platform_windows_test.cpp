@@ -240,7 +240,7 @@ TEST(WindowsFileNames, CyrillicNamesReachTheDiskAsTyped)
     {
         ScratchFolder scratch(base);
         PaneText result;
-        convert_to_numbered_text(testing::sample_source(), result, scratch);
+        convert_in_passes(ListKind::numbered_text, testing::sample_source(), result, scratch);
         EXPECT_TRUE(result.text().starts_with("       8\r\n       1    580841.651   2252858.775     0.000\r\n"));
         scratch_path = scratch.folder();
         EXPECT_TRUE(folder_exists(scratch_path));
@@ -266,7 +266,7 @@ TEST(WindowsScratchFolder, LivesInTheUsersTemporaryFolderAndGoesAtTheEnd)
     {
         ScratchFolder scratch;
         PaneText result;
-        convert_to_mapcad(testing::sample_source(), result, scratch);
+        convert_in_passes(ListKind::mapcad, testing::sample_source(), result, scratch);
         folder = scratch.folder();
         EXPECT_TRUE(folder.starts_with(platform::temporary_folder() + "\\kelmora-")) << folder;
         ASSERT_TRUE(folder_exists(folder));
@@ -299,7 +299,7 @@ TEST(WindowsScratchFolder, AMissingTemporaryFolderIsAnErrorNotTheCurrentFolder)
     {
         ScratchFolder scratch;
         PaneText result;
-        error = message_of([&] { convert_to_mapcad(testing::sample_source(), result, scratch); });
+        error = message_of([&] { convert_in_passes(ListKind::mapcad, testing::sample_source(), result, scratch); });
     }
 
     ::SetCurrentDirectoryW(old_current);

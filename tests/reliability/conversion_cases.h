@@ -12,13 +12,18 @@ namespace kelmora::testing {
 struct ConversionCase {
     std::string_view list;          // as kelmora-convert names it
     std::string_view scratch_file;  // the scratch file of its first pass
-    void (*convert)(const PaneText&, PaneText&, ScratchFolder&);
+    ListKind kind;
+
+    void convert(const PaneText& source, PaneText& pane, ScratchFolder& folder) const
+    {
+        convert_in_passes(kind, source, pane, folder);
+    }
 };
 
 inline constexpr std::array<ConversionCase, 3> conversion_cases = {{
-    {"akt", scratch_name::mapcad, convert_to_mapcad},
-    {"txt", scratch_name::numbered_text, convert_to_numbered_text},
-    {"csv", scratch_name::spreadsheet, convert_to_spreadsheet},
+    {"akt", scratch_name::mapcad, ListKind::mapcad},
+    {"txt", scratch_name::numbered_text, ListKind::numbered_text},
+    {"csv", scratch_name::spreadsheet, ListKind::spreadsheet},
 }};
 
 // The list a conversion makes of the source in a folder of its own.

@@ -146,13 +146,13 @@ private:
 void append_value(RowBytes& out, const ListDescription& list, const ListColumn& column, const Value& value)
 {
     thread_local std::string text;
-    if (list.rounded_values_in_general_format) {
+    if (written_in_general_format_after_rounding(list)) {
         if (value.rounded) {
             out.append(without_trailing_zeros(*value.rounded), 0);
             return;
         }
         text.clear();
-        append_general_format(text, through_fixed_format(read_back_from_general(value, list.general_format_round_trips), column));
+        append_general_format(text, through_fixed_format(read_back_from_general(value, general_round_trips_before_rounding(list)), column));
         out.append(text);
         return;
     }
@@ -161,7 +161,7 @@ void append_value(RowBytes& out, const ListDescription& list, const ListColumn& 
         return;
     }
     text.clear();
-    append_fixed_format(text, read_back_from_general(value, list.general_format_round_trips), column.width, column.decimals);
+    append_fixed_format(text, read_back_from_general(value, general_round_trips_before_rounding(list)), column.width, column.decimals);
     out.append(text);
 }
 
@@ -177,7 +177,7 @@ const CoordinateDecimals& decimals_by_coordinate(ListKind kind)
         for (const ListDescription& list : list_kinds) {
             for (const ListColumn& column : list.columns) {
                 const bool fast = column.decimals <= max_rounded_token_decimals
-                                  && (!list.rounded_values_in_general_format || column.decimals <= max_general_decimals);
+                                  && (!written_in_general_format_after_rounding(list) || column.decimals <= max_general_decimals);
                 decimals[static_cast<std::size_t>(list.kind)][static_cast<std::size_t>(column.shows)] =
                     fast ? column.decimals : -1;
             }

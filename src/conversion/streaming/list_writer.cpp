@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "list_writer.h"
 
-#include "number_format.h"
 #include "source_line.h"
 
 #include <algorithm>
@@ -79,14 +78,14 @@ void ListWriter::number_rows(Job& job)
     std::uint64_t number = rows_;
     if (rows_ + job.rows <= widest_patched_number) {
         for (const std::uint32_t start : job.row_starts)
-            write_integer(job.output.data() + start, static_cast<std::int64_t>(++number), count_width);
+            write_count(job.output.data() + start, ++number);
         return;
     }
     std::string numbered;
     std::size_t copied = 0;
     for (const std::uint32_t start : job.row_starts) {
         numbered.append(job.output, copied, start - copied);
-        numbered += integer_format(static_cast<std::int64_t>(++number), count_width);
+        append_count(numbered, ++number);
         copied = start + count_width;
     }
     numbered.append(job.output, copied);
