@@ -7,10 +7,10 @@
 // Anything else, a crash or a hang is a finding. The scratch folder's lock
 // file is the folder's own, not a scratch file.
 
-#include "conversions.h"
+#include "conversion/files/io_error.h"
+#include "conversion/passes/pass_conversion.h"
+#include "conversion/platform/folder_lock.h"
 #include "fuzz_support.h"
-#include "io_error.h"
-#include "platform/folder_lock.h"
 
 #include <dirent.h>
 

@@ -9,10 +9,10 @@
 // object by object as for lists into a folder and read in pieces of the block
 // size, must come back whole, each object starting on its own line.
 
+#include "conversion/text/line_ends.h"
+#include "conversion/text/listed_objects.h"
 #include "engine_outcomes.h"
 #include "fuzz_support.h"
-#include "line_ends.h"
-#include "listed_objects.h"
 
 #include <iostream>
 

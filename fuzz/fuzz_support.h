@@ -3,7 +3,7 @@
 // What every fuzz target shares: a private folder for its files, writing a
 // file whole, and stopping loudly when a property does not hold.
 
-#include "scratch_folder.h"
+#include "conversion/files/scratch_folder.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -13,11 +13,11 @@
 //     the fixed format writes of the token's double, and without trailing
 //     zeros what the general format writes of that text read back.
 
+#include "conversion/numbers/number_format.h"
+#include "conversion/numbers/number_token.h"
+#include "conversion/numbers/token_rounding.h"
 #include "exact_decimal.h"
 #include "fuzz_support.h"
-#include "number_format.h"
-#include "number_token.h"
-#include "token_rounding.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -5,9 +5,9 @@
 // CR LF, CR and LF each one line end, nothing read after a byte 26. Writing a
 // pane and loading it back must keep its text, line ends made CR LF.
 
+#include "conversion/files/text_file.h"
+#include "conversion/text/pane_text.h"
 #include "fuzz_support.h"
-#include "pane_text.h"
-#include "text_file.h"
 
 #include <string>
 

@@ -5,10 +5,10 @@
 // token that reads as a number must read the same on the exact path, and lie
 // within one unit in the last place of the C library's nearest double.
 
+#include "conversion/files/text_file.h"
+#include "conversion/numbers/number_token.h"
 #include "fuzz_support.h"
-#include "number_token.h"
 #include "reading_model.h"
-#include "text_file.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -4,9 +4,9 @@
 // byte at a time and without buffers, so that the buffered TextFile can be
 // checked against it on arbitrary bytes.
 
-#include "io_error.h"
-#include "number_token.h"
-#include "text_file.h"
+#include "conversion/files/io_error.h"
+#include "conversion/files/text_file.h"
+#include "conversion/numbers/number_token.h"
 
 #include <cstdint>
 #include <string>

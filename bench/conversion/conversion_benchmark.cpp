@@ -9,10 +9,10 @@
 // conversions (--passes). HugeCommand converts 10,000,000 lines (690 MB) once;
 // its peak_MB is the bound the streaming conversion keeps whatever the size.
 
-#include "conversions.h"
-#include "number_format.h"
-#include "streaming_conversion.h"
-#include "text_file.h"
+#include "conversion/files/text_file.h"
+#include "conversion/numbers/number_format.h"
+#include "conversion/passes/pass_conversion.h"
+#include "conversion/streaming/streaming_conversion.h"
 #include "vertex_source.h"
 
 #include <benchmark/benchmark.h>

@@ -18,10 +18,10 @@
 // On X11 (QT_QPA_PLATFORM=xcb) the release also offers the selection as the
 // primary selection; the offscreen platform has none.
 
-#include "conversions.h"
-#include "list_kind.h"
-#include "pane.h"
-#include "tf_main.h"
+#include "conversion/lists/list_kind.h"
+#include "conversion/passes/pass_conversion.h"
+#include "main/pane.h"
+#include "main/tf_main.h"
 #include "vertex_source.h"
 
 #include <QApplication>

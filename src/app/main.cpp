@@ -5,12 +5,12 @@
 // scratch folder as when it is closed; the folders of runs that could not
 // (killed, or the machine lost power) go at the next start.
 
-#include "app_icon.h"
-#include "qt_translation.h"
-#include "scratch_folder.h"
-#include "termination_watch.h"
-#include "tf_guide.h"
-#include "tf_main.h"
+#include "app/termination_watch.h"
+#include "conversion/files/scratch_folder.h"
+#include "guide/tf_guide.h"
+#include "main/tf_main.h"
+#include "window_common/app_icon.h"
+#include "window_common/qt_translation.h"
 
 #include <QApplication>
 

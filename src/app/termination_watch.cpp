@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "termination_watch.h"
+#include "app/termination_watch.h"
 
 #include <QCoreApplication>
 #ifdef Q_OS_WIN

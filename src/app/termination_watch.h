@@ -5,7 +5,7 @@
 // program quits as if its main window were closed and its windows remove
 // what they made.
 
-#include "platform/termination.h"
+#include "conversion/platform/termination.h"
 
 #include <QObject>
 

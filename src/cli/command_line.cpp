@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "command_line.h"
+#include "cli/command_line.h"
 
-#include "platform/folders.h"
+#include "conversion/platform/folders.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 #pragma once
 // The arguments of kelmora-convert: akt|txt|csv|clip [INPUT] [-o OUTPUT].
 
-#include "list_kind.h"
+#include "conversion/lists/list_kind.h"
 
 #include <functional>
 #include <optional>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "echoed_line.h"
+#include "cli/echoed_line.h"
 
-#include "line_ends.h"
-#include "terminal_text.h"
+#include "cli/terminal_text.h"
+#include "conversion/text/line_ends.h"
 
 namespace kelmora::cli {
 

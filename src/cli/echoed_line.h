@@ -2,7 +2,7 @@
 #pragma once
 // The source line that an error names, as kelmora-convert echoes it.
 
-#include "source_kind.h"
+#include "cli/source_kind.h"
 
 #include <cstddef>
 #include <string>

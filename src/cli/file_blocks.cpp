@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "file_blocks.h"
+#include "cli/file_blocks.h"
 
-#include "file_errors.h"
+#include "conversion/files/file_errors.h"
 
 #include <vector>
 

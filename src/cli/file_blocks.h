@@ -3,8 +3,8 @@
 // The bytes of an output's file, written and copied on, with the pane-file
 // errors that name the file.
 
-#include "platform/file.h"
-#include "streaming_io.h"
+#include "conversion/platform/file.h"
+#include "conversion/streaming/streaming_io.h"
 
 #include <cstdint>
 #include <string>

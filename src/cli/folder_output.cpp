@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "folder_output.h"
+#include "cli/folder_output.h"
 
-#include "decoded_conversion.h"
-#include "line_ends.h"
-#include "listed_objects.h"
-#include "platform/folders.h"
-#include "platform/process.h"
-#include "platform/system_error.h"
-#include "replacement_file.h"
-#include "source_line.h"
-#include "streaming_conversion.h"
-#include "terminal_text.h"
+#include "cli/replacement_file.h"
+#include "cli/terminal_text.h"
+#include "conversion/passes/decoded_conversion.h"
+#include "conversion/platform/folders.h"
+#include "conversion/platform/process.h"
+#include "conversion/platform/system_error.h"
+#include "conversion/streaming/streaming_conversion.h"
+#include "conversion/text/line_ends.h"
+#include "conversion/text/listed_objects.h"
+#include "conversion/text/source_line.h"
 
 #include <algorithm>
 #include <memory>

@@ -4,9 +4,9 @@
 // source, named after its handle ("2a3.akt") or, where its output shows
 // none, after its place among the polylines ("1.akt"); all of them or none.
 
-#include "io_error.h"
-#include "list_kind.h"
-#include "streaming_io.h"
+#include "conversion/files/io_error.h"
+#include "conversion/lists/list_kind.h"
+#include "conversion/streaming/streaming_io.h"
 
 #include <stdexcept>
 #include <string>

@@ -3,11 +3,11 @@
 // The source of a streaming conversion: a file or standard input, decoded
 // (text_decoder.h).
 
-#include "decoding_source.h"
-#include "platform/file.h"
-#include "platform/standard_input.h"
-#include "source_kind.h"
-#include "streaming_io.h"
+#include "cli/source_kind.h"
+#include "conversion/platform/file.h"
+#include "conversion/platform/standard_input.h"
+#include "conversion/streaming/decoding_source.h"
+#include "conversion/streaming/streaming_io.h"
 
 #include <optional>
 #include <string>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "replacement_file.h"
+#include "cli/replacement_file.h"
 
-#include "file_blocks.h"
-#include "file_errors.h"
-#include "saved_file.h"
+#include "cli/file_blocks.h"
+#include "conversion/files/file_errors.h"
+#include "conversion/files/saved_file.h"
 
 namespace kelmora::cli {
 

@@ -3,8 +3,8 @@
 // The output file of a streaming conversion, which replaces the old one only
 // when it is complete.
 
-#include "platform/replace_file.h"
-#include "streaming_io.h"
+#include "conversion/platform/replace_file.h"
+#include "conversion/streaming/streaming_io.h"
 
 #include <cstdint>
 #include <string>

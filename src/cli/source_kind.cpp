@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "source_kind.h"
+#include "cli/source_kind.h"
 
-#include "line_ends.h"
+#include "conversion/text/line_ends.h"
 
 #include <algorithm>
 

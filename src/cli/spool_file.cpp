@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "spool_file.h"
+#include "cli/spool_file.h"
 
-#include "file_blocks.h"
-#include "file_errors.h"
-#include "platform/folders.h"
+#include "cli/file_blocks.h"
+#include "conversion/files/file_errors.h"
+#include "conversion/platform/folders.h"
 
 namespace kelmora::cli {
 

@@ -2,8 +2,8 @@
 #pragma once
 // Where the rows of a streaming conversion wait until it is complete.
 
-#include "platform/file.h"
-#include "streaming_io.h"
+#include "conversion/platform/file.h"
+#include "conversion/streaming/streaming_io.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "stream_sink.h"
+#include "cli/stream_sink.h"
 
-#include "c_stream_error.h"
-#include "file_errors.h"
+#include "cli/c_stream_error.h"
+#include "conversion/files/file_errors.h"
 
 namespace kelmora::cli {
 

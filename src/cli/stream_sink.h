@@ -2,7 +2,7 @@
 #pragma once
 // Standard output as the place a list is written to.
 
-#include "streaming_io.h"
+#include "conversion/streaming/streaming_io.h"
 
 #include <cstdio>
 #include <string_view>

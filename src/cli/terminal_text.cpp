@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "terminal_text.h"
+#include "cli/terminal_text.h"
 
-#include "utf8_sequence.h"
+#include "conversion/text/utf8_sequence.h"
 
 namespace kelmora::cli {
 namespace {

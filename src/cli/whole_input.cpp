@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "whole_input.h"
+#include "cli/whole_input.h"
 
-#include "c_stream_error.h"
-#include "file_bytes.h"
-#include "file_errors.h"
+#include "cli/c_stream_error.h"
+#include "conversion/files/file_bytes.h"
+#include "conversion/files/file_errors.h"
 
 namespace kelmora::cli {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "guide_placement.h"
+#include "guide/guide_placement.h"
 
 QPoint centredTopLeft(const QRect& mainFrame, QSize windowFrame)
 {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "picture_control.h"
+#include "guide/picture_control.h"
 
-#include "picture_fit.h"
+#include "guide/picture_fit.h"
 
 #include <QPainter>
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tf_guide.h"
+#include "guide/tf_guide.h"
 
-#include "app_icon.h"
-#include "font_fit.h"
-#include "guide_placement.h"
-#include "picture_control.h"
-#include "window_caption.h"
+#include "guide/guide_placement.h"
+#include "guide/picture_control.h"
+#include "window_common/app_icon.h"
+#include "window_common/font_fit.h"
+#include "window_common/window_caption.h"
 
 #include <QFontMetrics>
 #include <QImage>

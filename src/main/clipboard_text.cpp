@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "clipboard_text.h"
+#include "main/clipboard_text.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "error_box.h"
+#include "main/error_box.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

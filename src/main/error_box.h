@@ -2,7 +2,7 @@
 #pragma once
 // The box that reports an error which ended a button handler.
 
-#include "row_fault.h"
+#include "conversion/lists/row_fault.h"
 
 #include <QString>
 #include <memory>

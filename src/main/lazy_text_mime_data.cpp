@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lazy_text_mime_data.h"
+#include "main/lazy_text_mime_data.h"
 
 namespace {
 const QString plainText = QStringLiteral("text/plain");

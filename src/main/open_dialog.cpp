@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "open_dialog.h"
+#include "main/open_dialog.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 #pragma once
 // The dialog that opens a file into the source pane: AutoCAD's texts and logs.
 
-#include "save_dialog.h"
+#include "main/save_dialog.h"
 
 #include <QObject>
 #include <QString>

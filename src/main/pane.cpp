@@ -2,9 +2,9 @@
 // The pane's lines as they are drawn and scrolled, and what the user does in
 // it: move the caret, select and copy.
 
-#include "pane.h"
+#include "main/pane.h"
 
-#include "lazy_text_mime_data.h"
+#include "main/lazy_text_mime_data.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>

@@ -15,10 +15,10 @@
 // hands it the keys' and the mouse's places, then draws it, scrolls to its
 // caret, tells a screen reader and offers it to other programs.
 
-#include "pane_announcements.h"
-#include "pane_position.h"
-#include "pane_selection.h"
-#include "pane_shown_text.h"
+#include "main/pane_announcements.h"
+#include "main/pane_position.h"
+#include "main/pane_selection.h"
+#include "main/pane_shown_text.h"
 
 #include <QAbstractScrollArea>
 #include <QList>

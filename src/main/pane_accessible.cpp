@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pane_accessible.h"
+#include "main/pane_accessible.h"
 
-#include "pane.h"
-#include "pane_offsets.h"
-#include "pane_shown_text.h"
-#include "text_segment.h"
+#include "main/pane.h"
+#include "main/pane_offsets.h"
+#include "main/pane_shown_text.h"
+#include "main/text_segment.h"
 
 #include <QAccessible>
 #include <algorithm>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pane_announcements.h"
+#include "main/pane_announcements.h"
 
-#include "pane_selection.h"
-#include "pane_shown_text.h"
-#include "screen_reader_events.h"
+#include "main/pane_selection.h"
+#include "main/pane_shown_text.h"
+#include "main/screen_reader_events.h"
 
 #include <QAccessible>
 #include <utility>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pane_lines.h"
+#include "main/pane_lines.h"
 
-#include "line_ends.h"
+#include "conversion/text/line_ends.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pane_offsets.h"
+#include "main/pane_offsets.h"
 
 #include <QString>
 #include <algorithm>

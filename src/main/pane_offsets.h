@@ -6,7 +6,7 @@
 // start is kept, so that a million lines cost a small table, and any line is
 // reached in a few steps.
 
-#include "pane_lines.h"
+#include "main/pane_lines.h"
 
 #include <QtGlobal>
 #include <cstddef>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pane_selection.h"
+#include "main/pane_selection.h"
 
-#include "pane_shown_text.h"
-#include "text_segment.h"
+#include "main/pane_shown_text.h"
+#include "main/text_segment.h"
 
 #include <QGuiApplication>
 #include <QStyleHints>

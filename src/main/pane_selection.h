@@ -8,7 +8,7 @@
 // them as they are then. It neither draws, scrolls nor tells anyone; the pane
 // does that after a change.
 
-#include "pane_position.h"
+#include "main/pane_position.h"
 
 #include <QPointF>
 #include <QString>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pane_shown_text.h"
+#include "main/pane_shown_text.h"
 
 #include <QStringView>
 #include <algorithm>

@@ -7,10 +7,10 @@
 // it was at the last reindex() until the next. A line is cut to the text as
 // it now is, never beyond it.
 
-#include "pane_lines.h"
-#include "pane_offsets.h"
-#include "pane_position.h"
-#include "pane_text.h"
+#include "conversion/text/pane_text.h"
+#include "main/pane_lines.h"
+#include "main/pane_offsets.h"
+#include "main/pane_position.h"
 
 #include <QString>
 #include <QtGlobal>

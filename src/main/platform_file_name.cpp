@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform_file_name.h"
+#include "main/platform_file_name.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "result_file.h"
+#include "main/result_file.h"
 
-#include "platform_file_name.h"
-#include "saved_file.h"
+#include "conversion/files/saved_file.h"
+#include "main/platform_file_name.h"
 
 void saveResultFile(const kelmora::PaneText& pane, const QString& path)
 {

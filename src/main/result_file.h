@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "pane_text.h"
+#include "conversion/text/pane_text.h"
 
 #include <QString>
 

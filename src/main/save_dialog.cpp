@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "save_dialog.h"
+#include "main/save_dialog.h"
 
 #include <QDialog>
 #include <QFileDialog>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "screen_reader_events.h"
+#include "main/screen_reader_events.h"
 
 #include <QAccessible>
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "source_file.h"
+#include "main/source_file.h"
 
-#include "file_bytes.h"
-#include "io_error.h"
-#include "platform/file.h"
-#include "platform_file_name.h"
-#include "text_decoder.h"
+#include "conversion/files/file_bytes.h"
+#include "conversion/files/io_error.h"
+#include "conversion/platform/file.h"
+#include "conversion/text/text_decoder.h"
+#include "main/platform_file_name.h"
 
 #include <QDir>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "text_segment.h"
+#include "main/text_segment.h"
 
 #include <algorithm>
 

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tf_main.h"
+#include "main/tf_main.h"
 
-#include "busy_cursor.h"
-#include "clipboard_text.h"
-#include "conversions.h"
-#include "error_box.h"
-#include "io_error.h"
-#include "pane.h"
-#include "result_file.h"
-#include "source_file.h"
-#include "tf_guide.h"
+#include "conversion/files/io_error.h"
+#include "conversion/passes/pass_conversion.h"
+#include "guide/tf_guide.h"
+#include "main/busy_cursor.h"
+#include "main/clipboard_text.h"
+#include "main/error_box.h"
+#include "main/pane.h"
+#include "main/result_file.h"
+#include "main/source_file.h"
 
 #include <QAction>
 #include <QDragEnterEvent>

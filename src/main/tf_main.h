@@ -6,10 +6,10 @@
 // opened with Ctrl+O, from the source pane's context menu or dropped on the
 // window becomes the source pane's text as an import does.
 
-#include "list_kind.h"
-#include "open_dialog.h"
-#include "save_dialog.h"
-#include "scratch_folder.h"
+#include "conversion/files/scratch_folder.h"
+#include "conversion/lists/list_kind.h"
+#include "main/open_dialog.h"
+#include "main/save_dialog.h"
 
 #include <QWidget>
 #include <cstddef>

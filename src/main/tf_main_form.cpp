@@ -2,14 +2,14 @@
 // The main window's form: its controls, their places, captions, start
 // contents and tab order.
 
-#include "font_fit.h"
+#include "conversion/lists/list_kind.h"
+#include "conversion/text/start_texts.h"
 #include "kelmora_version.h"
-#include "list_kind.h"
-#include "pane.h"
-#include "pane_accessible.h"
-#include "start_texts.h"
-#include "tf_main.h"
-#include "window_caption.h"
+#include "main/pane.h"
+#include "main/pane_accessible.h"
+#include "main/tf_main.h"
+#include "window_common/font_fit.h"
+#include "window_common/window_caption.h"
 
 #include <QAction>
 #include <QLabel>

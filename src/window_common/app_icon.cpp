@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app_icon.h"
+#include "window_common/app_icon.h"
 
 QIcon applicationIcon()
 {

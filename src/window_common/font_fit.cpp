@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "font_fit.h"
+#include "window_common/font_fit.h"
 
 #include <QFontMetrics>
 #include <QWidget>

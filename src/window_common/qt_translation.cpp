@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "qt_translation.h"
+#include "window_common/qt_translation.h"
 
 #include <QLibraryInfo>
 #include <QTranslator>

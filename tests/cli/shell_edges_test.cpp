@@ -4,8 +4,8 @@
 // descriptors, Ctrl+C and its kin during --passes, and text in messages that
 // could act on the terminal.
 
+#include "conversion/platform/folder_lock.h"
 #include "piped_program.h"
-#include "platform/folder_lock.h"
 #include "sample_source.h"
 #include "temp_folder.h"
 

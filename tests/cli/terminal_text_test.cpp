@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "echoed_line.h"
-#include "terminal_text.h"
+#include "cli/echoed_line.h"
+#include "cli/terminal_text.h"
 
 #include <gtest/gtest.h>
 

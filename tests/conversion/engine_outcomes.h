@@ -3,12 +3,12 @@
 // What the pass conversions and the streaming conversion make of the same
 // source text: the list's bytes, or the error with the source line it names.
 
-#include "conversions.h"
-#include "decoded_conversion.h"
-#include "decoding_source.h"
-#include "io_error.h"
-#include "list_kind.h"
-#include "streaming_conversion.h"
+#include "conversion/files/io_error.h"
+#include "conversion/lists/list_kind.h"
+#include "conversion/passes/decoded_conversion.h"
+#include "conversion/passes/pass_conversion.h"
+#include "conversion/streaming/decoding_source.h"
+#include "conversion/streaming/streaming_conversion.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 #pragma once
 // The I/O code an operation stops with.
 
-#include "io_error.h"
+#include "conversion/files/io_error.h"
 
 namespace kelmora::testing {
 

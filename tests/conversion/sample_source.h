@@ -4,8 +4,8 @@
 // LIST output, followed by eight empty lines) and its three lists. The sample
 // comes from start_texts.h; tests/main/start_state_test.cpp pins its bytes.
 
-#include "pane_text.h"
-#include "start_texts.h"
+#include "conversion/text/pane_text.h"
+#include "conversion/text/start_texts.h"
 
 #include <string>
 #include <string_view>

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #ifdef _WIN32
-#include "platform/folders.h"
+#include "conversion/platform/folders.h"
 #else
 #include <stdlib.h>
 #endif

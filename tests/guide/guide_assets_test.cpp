@@ -2,7 +2,7 @@
 // The committed guide picture and application icon, as the program and the
 // Windows build take them.
 
-#include "app_icon.h"
+#include "window_common/app_icon.h"
 
 #include <QFile>
 #include <QImageReader>

@@ -2,9 +2,9 @@
 // The two rules of the guide window: how a picture is fitted into its picture
 // control, and where the window goes over the main window.
 
-#include "guide_placement.h"
-#include "picture_control.h"
-#include "picture_fit.h"
+#include "guide/guide_placement.h"
+#include "guide/picture_control.h"
+#include "guide/picture_fit.h"
 
 #include <QTest>
 

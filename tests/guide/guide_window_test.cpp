@@ -2,9 +2,9 @@
 // The guide window as the user meets it: hidden at start, opened over the main
 // window, moved, closed and opened again.
 
-#include "guide_placement.h"
-#include "picture_control.h"
-#include "tf_guide.h"
+#include "guide/guide_placement.h"
+#include "guide/picture_control.h"
+#include "guide/tf_guide.h"
 
 #include <QApplication>
 #include <QLabel>

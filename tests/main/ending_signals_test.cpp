@@ -4,9 +4,9 @@
 // scratch folder with the copies of the user's data in it; also while a save
 // waits for a pipe's reader.
 
+#include "app/termination_watch.h"
 #include "main_window_probe.h"
 #include "temp_folder.h"
-#include "termination_watch.h"
 
 #include <QtTest>
 

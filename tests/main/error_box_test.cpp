@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The error box: its text, title, icon and buttons.
 
-#include "error_box.h"
+#include "main/error_box.h"
 
 #include <QApplication>
 #include <QMessageBox>

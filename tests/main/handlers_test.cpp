@@ -2,9 +2,9 @@
 // The import, the three conversions, the error box after a failed handler and
 // the clipboard export, driven through the buttons.
 
-#include "clipboard_text.h"
+#include "guide/tf_guide.h"
+#include "main/clipboard_text.h"
 #include "main_window_probe.h"
-#include "tf_guide.h"
 
 #include <QClipboard>
 #include <QFileInfo>

@@ -6,9 +6,9 @@
 // answers with the next queued file to open, and the box that refuses a file
 // records what it would show.
 
-#include "pane.h"
+#include "main/pane.h"
+#include "main/tf_main.h"
 #include "sample_source.h"
-#include "tf_main.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>

@@ -3,10 +3,10 @@
 // states and names, their text by offsets, the caret, the selection, the text
 // around an offset, where a character is, and the events that tell of changes.
 
+#include "main/pane.h"
+#include "main/pane_accessible.h"
+#include "main/screen_reader_events.h"
 #include "main_window_probe.h"
-#include "pane.h"
-#include "pane_accessible.h"
-#include "screen_reader_events.h"
 
 #include <QAccessible>
 #include <QAccessibleTextInterface>

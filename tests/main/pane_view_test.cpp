@@ -4,7 +4,7 @@
 // click, on past the edge while the mouse rests there) and keyboard, copying,
 // its focus, and the line that a caller selects.
 
-#include "pane.h"
+#include "main/pane.h"
 
 #include <QApplication>
 #include <QClipboard>

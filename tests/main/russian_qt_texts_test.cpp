@@ -2,8 +2,8 @@
 // Qt's own texts read in Russian, as the rest of the window: the panes' menu,
 // the buttons of the error box and Qt's own save dialog.
 
-#include "error_box.h"
-#include "qt_translation.h"
+#include "main/error_box.h"
+#include "window_common/qt_translation.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -6,8 +6,8 @@
 // children.
 
 #include "child_process.h"
-#include "io_error.h"
-#include "result_file.h"
+#include "conversion/files/io_error.h"
+#include "main/result_file.h"
 #include "temp_folder.h"
 
 #include <QtTest>

@@ -2,9 +2,9 @@
 // Saving the three results: the dialogs' settings, the name completion, the
 // remembered file, the bytes written, and failures that keep the old file.
 
+#include "conversion/platform/system_error.h"
+#include "main/save_dialog.h"
 #include "main_window_probe.h"
-#include "platform/system_error.h"
-#include "save_dialog.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +13,7 @@
 #include <system_error>
 
 #ifdef _WIN32
-#include "platform/win32/windows_error.h"
+#include "conversion/platform/win32/windows_error.h"
 
 #include <windows.h>
 #else

@@ -3,10 +3,10 @@
 // source pane's context menu) or dropped on the window, and the files the
 // window refuses.
 
+#include "conversion/platform/system_error.h"
 #include "encoded_texts.h"
+#include "main/source_file.h"
 #include "main_window_probe.h"
-#include "platform/system_error.h"
-#include "source_file.h"
 #include "temp_folder.h"
 
 #include <QAction>

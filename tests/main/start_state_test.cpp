@@ -2,8 +2,8 @@
 // The main window as it opens: places, captions, start contents, enabled
 // buttons, tab order, and panes that can be read and copied but not changed.
 
+#include "conversion/text/start_texts.h"
 #include "main_window_probe.h"
-#include "start_texts.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -2,7 +2,7 @@
 #pragma once
 // The three conversions as a table, for tests that treat them alike.
 
-#include "conversions.h"
+#include "conversion/passes/pass_conversion.h"
 
 #include <array>
 #include <string_view>

@@ -5,10 +5,10 @@
 // as it was, and no private folder behind; the next run works again.
 
 #include "child_process.h"
+#include "conversion/files/io_error.h"
+#include "conversion/files/saved_file.h"
 #include "file_state.h"
-#include "io_error.h"
 #include "sample_source.h"
-#include "saved_file.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -5,12 +5,12 @@
 // "Invalid input"; nothing crashes or hangs.
 
 #include "child_process.h"
+#include "conversion/files/io_error.h"
+#include "conversion/files/text_file.h"
+#include "conversion/numbers/number_format.h"
 #include "conversion_cases.h"
-#include "io_error.h"
-#include "number_format.h"
 #include "sample_source.h"
 #include "temp_folder.h"
-#include "text_file.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 // and the new file reaches the disk before its name, the folder after it.
 
 #include "child_process.h"
+#include "conversion/platform/replace_file.h"
+#include "conversion/platform/system_error.h"
 #include "file_state.h"
-#include "platform/replace_file.h"
-#include "platform/system_error.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>

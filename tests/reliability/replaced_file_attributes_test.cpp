@@ -4,8 +4,8 @@
 // were given to the old content. Skipped where the file system has no
 // extended attributes.
 
+#include "conversion/platform/replace_file.h"
 #include "file_state.h"
-#include "platform/replace_file.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>

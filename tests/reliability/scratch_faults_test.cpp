@@ -5,9 +5,9 @@
 // loses nothing, and the next conversion works again.
 
 #include "child_process.h"
+#include "conversion/files/io_error.h"
 #include "conversion_cases.h"
 #include "file_state.h"
-#include "io_error.h"
 #include "sample_source.h"
 #include "temp_folder.h"
 

@@ -6,9 +6,9 @@
 // when it ends, normally or after an error.
 
 #include "child_process.h"
+#include "conversion/files/io_error.h"
 #include "conversion_cases.h"
 #include "file_state.h"
-#include "io_error.h"
 #include "sample_source.h"
 #include "temp_folder.h"
 

@@ -8,7 +8,7 @@
 // file). Windows enforces it through the share mode; POSIX has no share modes,
 // there it is a statement of intent only.
 
-#include "platform/system_error.h"
+#include "conversion/platform/system_error.h"
 
 #include <cstddef>
 #include <cstdint>

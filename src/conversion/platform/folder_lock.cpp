@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/folder_lock.h"
+#include "conversion/platform/folder_lock.h"
 
 namespace kelmora::platform {
 

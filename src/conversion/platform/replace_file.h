@@ -3,8 +3,8 @@
 // Replacing a file only once its new content is complete: the one way both
 // programs write a list to a file of the user's.
 
-#include "platform/file.h"
-#include "platform/system_error.h"
+#include "conversion/platform/file.h"
+#include "conversion/platform/system_error.h"
 
 #include <string>
 #include <string_view>

@@ -5,7 +5,7 @@
 // converted at once, and a read waiting for more can be called off from
 // another thread when the conversion has already failed.
 
-#include "platform/system_error.h"
+#include "conversion/platform/system_error.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "block_reader.h"
+#include "conversion/streaming/block_reader.h"
 
-#include "line_ends.h"
-#include "source_line.h"
+#include "conversion/text/line_ends.h"
+#include "conversion/text/source_line.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,8 +2,8 @@
 #pragma once
 // Cuts the source into jobs at line ends, up to its end or its byte 26.
 
-#include "stream_job.h"
-#include "streaming_io.h"
+#include "conversion/streaming/stream_job.h"
+#include "conversion/streaming/streaming_io.h"
 
 #include <exception>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "decoding_source.h"
+#include "conversion/streaming/decoding_source.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,8 +4,8 @@
 // (text_decoder.h). Once a text is known to be UTF-8 its bytes are read
 // straight into the reader's buffer, as without decoding.
 
-#include "streaming_io.h"
-#include "text_decoder.h"
+#include "conversion/streaming/streaming_io.h"
+#include "conversion/text/text_decoder.h"
 
 #include <string>
 

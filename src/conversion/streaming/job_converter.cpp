@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "job_converter.h"
+#include "conversion/streaming/job_converter.h"
 
-#include "line_ends.h"
-#include "source_line.h"
+#include "conversion/text/line_ends.h"
+#include "conversion/text/source_line.h"
 
 #include <string_view>
 

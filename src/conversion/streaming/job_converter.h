@@ -2,8 +2,8 @@
 #pragma once
 // The rows of one job's lines, or the line that stops the conversion.
 
-#include "list_rows.h"
-#include "stream_job.h"
+#include "conversion/streaming/list_rows.h"
+#include "conversion/streaming/stream_job.h"
 
 namespace kelmora::streaming {
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "list_rows.h"
+#include "conversion/streaming/list_rows.h"
 
-#include "line_ends.h"
-#include "list_layout.h"
-#include "number_format.h"
-#include "number_text.h"
-#include "number_token.h"
-#include "token_rounding.h"
+#include "conversion/lists/list_layout.h"
+#include "conversion/numbers/number_format.h"
+#include "conversion/numbers/number_text.h"
+#include "conversion/numbers/number_token.h"
+#include "conversion/numbers/token_rounding.h"
+#include "conversion/text/line_ends.h"
 
 #include <algorithm>
 #include <array>

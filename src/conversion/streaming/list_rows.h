@@ -4,8 +4,8 @@
 // laid out from the list's description, each value taken through the same
 // texts as in the passes.
 
-#include "line_scanner.h"
-#include "list_kind.h"
+#include "conversion/lists/list_kind.h"
+#include "conversion/text/line_scanner.h"
 
 #include <cstdint>
 #include <string>

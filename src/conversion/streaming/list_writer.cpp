@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "list_writer.h"
+#include "conversion/streaming/list_writer.h"
 
-#include "source_line.h"
+#include "conversion/text/source_line.h"
 
 #include <algorithm>
 

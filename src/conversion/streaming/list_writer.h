@@ -3,11 +3,11 @@
 // Takes the converted jobs in source order and writes their rows; knows the
 // source lines and vertices before each job, and the error at the end.
 
-#include "block_reader.h"
-#include "io_error.h"
-#include "list_rows.h"
-#include "stream_job.h"
-#include "streaming_io.h"
+#include "conversion/files/io_error.h"
+#include "conversion/streaming/block_reader.h"
+#include "conversion/streaming/list_rows.h"
+#include "conversion/streaming/stream_job.h"
+#include "conversion/streaming/streaming_io.h"
 
 namespace kelmora::streaming {
 

@@ -2,9 +2,9 @@
 #pragma once
 // A piece of the source on its way through the streaming conversion.
 
-#include "line_scanner.h"
-#include "list_output_line.h"
-#include "source_line.h"
+#include "conversion/text/line_scanner.h"
+#include "conversion/text/list_output_line.h"
+#include "conversion/text/source_line.h"
 
 #include <array>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "streaming_conversion.h"
+#include "conversion/streaming/streaming_conversion.h"
 
-#include "block_reader.h"
-#include "job_converter.h"
-#include "list_writer.h"
+#include "conversion/streaming/block_reader.h"
+#include "conversion/streaming/job_converter.h"
+#include "conversion/streaming/list_writer.h"
 
 #include <algorithm>
 #include <condition_variable>

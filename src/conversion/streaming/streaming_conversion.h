@@ -10,9 +10,9 @@
 // only at the end: the conversion writes the rows and returns the count line
 // for the caller to put in front of them.
 
-#include "io_error.h"
-#include "list_rows.h"
-#include "streaming_io.h"
+#include "conversion/files/io_error.h"
+#include "conversion/streaming/list_rows.h"
+#include "conversion/streaming/streaming_io.h"
 
 #include <string>
 #include <string_view>

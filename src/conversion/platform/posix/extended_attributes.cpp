@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/posix/extended_attributes.h"
+#include "conversion/platform/posix/extended_attributes.h"
 
 #include <cerrno>
 #include <cstring>

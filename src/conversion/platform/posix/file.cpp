@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/file.h"
+#include "conversion/platform/file.h"
 
-#include "platform/folders.h"
-#include "platform/posix/errno_error.h"
-#include "platform/posix/writable_wait.h"
+#include "conversion/platform/folders.h"
+#include "conversion/platform/posix/errno_error.h"
+#include "conversion/platform/posix/writable_wait.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/folder_lock.h"
+#include "conversion/platform/folder_lock.h"
 
-#include "platform/folders.h"
+#include "conversion/platform/folders.h"
 
 #include <dirent.h>
 #include <fcntl.h>

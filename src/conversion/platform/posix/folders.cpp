@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/folders.h"
+#include "conversion/platform/folders.h"
 
-#include "platform/posix/errno_error.h"
-#include "platform/posix/removed_on_signal.h"
+#include "conversion/platform/posix/errno_error.h"
+#include "conversion/platform/posix/removed_on_signal.h"
 
 #include <cstdlib>
 #include <dirent.h>

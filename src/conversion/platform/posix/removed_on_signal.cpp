@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/posix/removed_on_signal.h"
+#include "conversion/platform/posix/removed_on_signal.h"
 
 #include <atomic>
 #include <csignal>

@@ -4,7 +4,7 @@
 // ends, so that Ctrl+C, a timeout or a closed terminal leave no half-written
 // file and no private folder with a copy of the data.
 
-#include "platform/posix/ending_signals.h"
+#include "conversion/platform/posix/ending_signals.h"
 
 #include <csignal>
 #include <string>

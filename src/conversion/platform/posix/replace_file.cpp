@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/replace_file.h"
+#include "conversion/platform/replace_file.h"
 
-#include "platform/posix/errno_error.h"
-#include "platform/posix/extended_attributes.h"
-#include "platform/posix/removed_on_signal.h"
+#include "conversion/platform/posix/errno_error.h"
+#include "conversion/platform/posix/extended_attributes.h"
+#include "conversion/platform/posix/removed_on_signal.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/standard_input.h"
+#include "conversion/platform/standard_input.h"
 
-#include "platform/posix/errno_error.h"
+#include "conversion/platform/posix/errno_error.h"
 
 #include <cerrno>
 #include <fcntl.h>

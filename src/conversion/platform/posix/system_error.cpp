@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/system_error.h"
+#include "conversion/platform/system_error.h"
 
 namespace kelmora::platform {
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/termination.h"
+#include "conversion/platform/termination.h"
 
-#include "platform/posix/ending_signals.h"
-#include "platform/posix/errno_error.h"
-#include "platform/posix/writable_wait.h"
+#include "conversion/platform/posix/ending_signals.h"
+#include "conversion/platform/posix/errno_error.h"
+#include "conversion/platform/posix/writable_wait.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/file.h"
+#include "conversion/platform/file.h"
 
-#include "platform/folders.h"
-#include "platform/win32/random_name.h"
-#include "platform/win32/utf16.h"
-#include "platform/win32/windows_error.h"
+#include "conversion/platform/folders.h"
+#include "conversion/platform/win32/random_name.h"
+#include "conversion/platform/win32/utf16.h"
+#include "conversion/platform/win32/windows_error.h"
 
 #include <windows.h>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/folder_lock.h"
+#include "conversion/platform/folder_lock.h"
 
-#include "platform/file.h"
-#include "platform/folders.h"
-#include "platform/win32/utf16.h"
+#include "conversion/platform/file.h"
+#include "conversion/platform/folders.h"
+#include "conversion/platform/win32/utf16.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/process.h"
+#include "conversion/platform/process.h"
 
-#include "platform/win32/utf16.h"
+#include "conversion/platform/win32/utf16.h"
 
 #include <windows.h>
 

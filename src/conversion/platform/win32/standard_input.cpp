@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/standard_input.h"
+#include "conversion/platform/standard_input.h"
 
-#include "platform/win32/windows_error.h"
+#include "conversion/platform/win32/windows_error.h"
 
 #include <windows.h>
 

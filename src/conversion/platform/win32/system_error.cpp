@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/system_error.h"
+#include "conversion/platform/system_error.h"
 
-#include "platform/win32/utf16.h"
-#include "platform/win32/windows_error.h"
+#include "conversion/platform/win32/utf16.h"
+#include "conversion/platform/win32/windows_error.h"
 
 #include <windows.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/termination.h"
+#include "conversion/platform/termination.h"
 
 #include <windows.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/win32/utf16.h"
+#include "conversion/platform/win32/utf16.h"
 
 #include <windows.h>
 

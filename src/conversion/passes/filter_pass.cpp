@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "conversion/passes/filter_pass.h"
+
+#include "conversion/files/text_file.h"
+#include "conversion/numbers/number_bytes.h"
+#include "conversion/text/list_output_line.h"
+
+namespace kelmora {
+
+bool keep_number_bytes(std::string_view line, std::string& kept)
+{
+    kept.resize(line.size());
+    GlueCheck glue;
+    kept.resize(glue.keep(line.data(), line.data() + line.size(), kept.data()));
+    return glue.glued() || has_run_longer_than_token(kept);
+}
+
+void run_filter_pass(const PaneText& source, const std::string& scratch_path, PaneText& target,
+                     FilteredLineOrigins& origins)
+{
+    origins.clear();
+    write_pane_to_file(source, scratch_path);
+    TextFile scratch(scratch_path);
+    scratch.open_for_reading();
+    target.clear();
+    std::string line;
+    std::string kept;
+    std::size_t source_line = 0;
+    ListOutputReader list_output;
+    while (!scratch.at_end()) {
+        scratch.read_line(line);
+        scratch.skip_line();
+        ++source_line;
+        if (line.empty())
+            continue;
+        const LineVerdict verdict = list_output.next(line);
+        if (verdict.use == LineUse::skipped)
+            continue;
+        if (verdict.use == LineUse::refused) {
+            origins.refuse(target.text().size(), source_line, verdict.fault, verdict.object_type);
+            continue;
+        }
+        const bool glued = keep_number_bytes(line, kept);
+        origins.add(target.text().size(), source_line, glued);
+        target.add_line(kept);
+    }
+    origins.set_source_line_count(source_line);
+    origins.set_text_after_end(text_after_end_of_file(source.text()));
+    scratch.close();
+}
+
+}  // namespace kelmora

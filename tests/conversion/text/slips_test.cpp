@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The slips of a selection dragged in AutoCAD's text window: each gives the
+// list of the vertex lines it holds whole, or stops at the line to fix with
+// the reason, in both engines and every list; never a wrong vertex.
+
+#include "both_engines.h"
+#include "conversion/text/list_output_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kelmora {
+namespace {
+
+using testing::EngineOutcome;
+
+const std::string nbsp = "\u00A0";
+const std::string first_vertex = "X=2252858.7749  Y=580841.6513  Z=   0.0000";
+const std::string first_vertex_line = "          в точке  " + first_vertex;
+const std::string other_vertices = "          в точке  X=2253078.3339  Y=581058.6991  Z=   0.0000\r\n"
+                                   "          в точке  X=2253399.8738  Y=581083.8814  Z=   0.0000\r\n";
+const std::string vertices = first_vertex_line + "\r\n" + other_vertices;
+
+// An LWPOLYLINE's header that ends in its extrusion direction, before its vertices.
+const std::vector<std::string> header_lines = {
+    "                  LWPOLYLINE  Слой: \"0\"",
+    "                            Пространство: Пространство модели",
+    "                   Метка = 2a3",
+    "            Замкнутая",
+    "    Постоянная ширина    0.0000",
+    "          площадь   43243.6023",
+    "  Направление выдавливания относительно ПСК:",
+    "                   X=   0.0000  Y=   0.7071  Z=   0.7071",
+};
+
+std::string lines_from(std::size_t first)
+{
+    std::string text;
+    for (std::size_t i = first; i < header_lines.size(); ++i)
+        text += header_lines[i] + "\r\n";
+    return text + vertices;
+}
+
+struct Slip {
+    std::string name;
+    std::string text;
+    std::size_t line = 0;  // 0: the list of `vertices`
+    RowFault fault = RowFault::none;
+    std::string object_type = {};
+};
+
+std::vector<Slip> slips()
+{
+    std::vector<Slip> slips;
+    for (std::size_t at = 1; at <= first_vertex.find('Z'); ++at) {
+        slips.push_back({"a start inside the first vertex line at " + first_vertex.substr(at, 6),
+                         first_vertex.substr(at) + "\r\n" + other_vertices, 1, RowFault::cut_vertex_line});
+    }
+    for (std::size_t at = 0; at <= first_vertex_line.find('X'); ++at) {
+        slips.push_back({"a start inside the label words at byte " + std::to_string(at),
+                         first_vertex_line.substr(at) + "\r\n" + other_vertices});
+    }
+    for (std::size_t first = 0; first + 1 < header_lines.size(); ++first) {
+        slips.push_back({"a start at the header's line " + std::to_string(first + 1), lines_from(first),
+                         header_lines.size() - first, RowFault::extrusion_direction});
+    }
+    for (const char* type : {"TEXT", "MTEXT", "INSERT", "POINT"}) {
+        slips.push_back({std::string("a ") + type + " alone",
+                         std::string("                  ") + type + "      Слой: \"0\"\r\n"
+                             "                            Пространство: Пространство модели\r\n"
+                             "                   Метка = 2b0\r\n"
+                             "                   в точке  X=  10.0000  Y=  20.0000  Z=   0.0000\r\n",
+                         1, RowFault::other_object, type});
+    }
+    slips.push_back({"an English INSERT alone",
+                     "                  INSERT  Layer: \"0\"\r\n  at point  X=  10.0000  Y=  20.0000  Z=   0.0000\r\n", 1,
+                     RowFault::other_object, "INSERT"});
+    slips.push_back({"a LINE's deltas among the vertices",
+                     first_vertex_line + "\r\n    Дельта X =  10.0000, Дельта Y =  10.0000, Дельта Z =   0.0000\r\n" +
+                         other_vertices,
+                     2, RowFault::labelled_line});
+    slips.push_back({"a LINE's deltas in English",
+                     first_vertex_line + "\r\n   Delta X =  10.0000, Delta Y =  10.0000, Delta Z =   0.0000\r\n" +
+                         other_vertices,
+                     2, RowFault::labelled_line});
+    slips.push_back({"no-break spaces before an arc's centre",
+                     first_vertex_line + "\r\n" + nbsp + nbsp + "центр" + nbsp + " X=136.6538  Y=39.0116  Z=0.0000\r\n" +
+                         other_vertices,
+                     2, RowFault::arc_centre});
+    slips.push_back({"no-break spaces before a second header",
+                     first_vertex_line + "\r\n" + nbsp + nbsp + "LWPOLYLINE" + nbsp + nbsp + "Слой: \"0\"\r\n" +
+                         other_vertices,
+                     2, RowFault::second_object});
+    slips.push_back({"no-break spaces before the direction",
+                     header_lines[0] + "\r\n" + nbsp + nbsp + "Направление" + nbsp + "выдавливания:\r\n" + nbsp +
+                         "   X=   0.0000  Y=   0.7071  Z=   0.7071\r\n" + vertices,
+                     3, RowFault::extrusion_direction});
+    slips.push_back({"1,100 blanks inside an arc's centre line",
+                     first_vertex_line + "\r\n   центр" + std::string(1100, ' ') + "X=136.6538  Y=39.0116  Z=0.0000\r\n" +
+                         other_vertices,
+                     2, RowFault::arc_centre});
+    slips.push_back({"1,100 blanks inside a second header",
+                     first_vertex_line + "\r\n   LWPOLYLINE" + std::string(1100, ' ') + "Слой: \"0\"\r\n" + other_vertices,
+                     2, RowFault::second_object});
+    slips.push_back({"1,100 blanks inside a TEXT's header",
+                     "   TEXT" + std::string(1100, ' ') + "Слой: \"0\"\r\n" + vertices, 1, RowFault::other_object, "TEXT"});
+    slips.push_back({"a header of a 240-letter type", std::string(240, 'B') + "  Layer: \"0\"\r\n" + vertices, 1,
+                     RowFault::other_object, std::string(240, 'B')});
+    // A type is only looked for as far as any of AutoCAD's words at a line's start.
+    slips.push_back({"a header of a 100,000-letter type", std::string(100'000, 'B') + "  Layer: \"0\"\r\n" + vertices,
+                     1, RowFault::fewer_numbers});
+    slips.push_back({"AutoCAD's messages and rows of dashes among the vertices",
+                     "Регенерация модели.\r\n" + first_vertex_line + "\r\n*Отмена*\r\nОтменено.\r\n" +
+                         "Подготовка к печати...\r\n*Прервано*\r\n" + std::string(60, '-') + "\r\n - . \r\n" +
+                         other_vertices + "Команда: *Прервано*\r\n"});
+    slips.push_back({"tabbed rows",
+                     "2252858.7749\t580841.6513\t0.0000\r\n2253078.3339\t581058.6991\t0\r\n"
+                     "\t2253399.8738 \t581083.8814\t\t0.0000\t\r\n"});
+    return slips;
+}
+
+TEST(Slips, GiveTheListOfTheWholeVertexLinesOrStopAtTheLineToFix)
+{
+    for (const Slip& slip : slips()) {
+        for (const ListKind kind : testing::all_lists()) {
+            SCOPED_TRACE(slip.name + ", " + testing::name_of(kind));
+            ScratchFolder folder;
+            const EngineOutcome passes = testing::pass_outcome(kind, slip.text, folder);
+            if (slip.line == 0) {
+                const EngineOutcome expected = testing::pass_outcome(kind, vertices, folder);
+                ASSERT_EQ("", expected.error);
+                EXPECT_EQ(expected, passes);
+            } else {
+                EXPECT_EQ("Invalid input", passes.error);
+                EXPECT_EQ(slip.line, passes.line);
+                EXPECT_EQ(slip.fault, passes.fault);
+                EXPECT_EQ(slip.object_type, passes.object_type);
+            }
+            for (const StreamingOptions& options : testing::streaming_option_sets())
+                EXPECT_EQ(passes, testing::streaming_outcome(kind, slip.text, options));
+        }
+    }
+}
+
+TEST(Slips, ReasonsNameTheFaultAndTheType)
+{
+    // The article as the type is read aloud: a letter spelt out before a consonant.
+    const struct {
+        const char* type;
+        const char* english;
+    } other_objects[] = {
+        {"TEXT", "a TEXT, not a polyline"},     {"MTEXT", "an MTEXT, not a polyline"},
+        {"INSERT", "an INSERT, not a polyline"}, {"POINT", "a POINT, not a polyline"},
+        {"LINE", "a LINE, not a polyline"},     {"ARC", "an ARC, not a polyline"},
+        {"CIRCLE", "a CIRCLE, not a polyline"}, {"3DFACE", "a 3DFACE, not a polyline"},
+        {"XLINE", "an XLINE, not a polyline"},  {"HATCH", "a HATCH, not a polyline"},
+        {"SPLINE", "a SPLINE, not a polyline"},
+    };
+    for (const auto& o : other_objects)
+        EXPECT_EQ(o.english, text_of(RowFault::other_object, o.type).english);
+    EXPECT_EQ("TEXT, а не полилиния.", text_of(RowFault::other_object, "TEXT").russian);
+    EXPECT_EQ("строка вершины обрезана в начале. Выделяйте строки целиком.",
+              text_of(RowFault::cut_vertex_line).russian);
+    EXPECT_EQ("a vertex line cut at its start: copy whole lines", text_of(RowFault::cut_vertex_line).english);
+    EXPECT_EQ("строка с метками X=, Y=, Z=, но не вершина.", text_of(RowFault::labelled_line).russian);
+}
+
+}  // namespace
+}  // namespace kelmora
