@@ -133,6 +133,9 @@ void append_general(std::string& out, bool negative, SignificantDigits value)
 }  // namespace
 
 namespace detail {
+// More decimals than this are written a digit at a time.
+constexpr int max_word_written_decimals = 20;
+
 char* write_fixed(char* at, const FixedDecimal& value, int width)
 {
     const int integer_digits = digit_count(value.integer);
@@ -147,16 +150,28 @@ char* write_fixed(char* at, const FixedDecimal& value, int width)
             std::fill_n(at, padding, ' ');
         at += padding;
     }
-    if (value.negative)
-        *at++ = '-';
-    write_digits(at, value.integer, integer_digits);
-    at += integer_digits;
-    if (value.decimals > 0) {
+    if (value.decimals > max_word_written_decimals) [[unlikely]] {
+        if (value.negative)
+            *at++ = '-';
+        write_digits(at, value.integer, integer_digits);
+        at += integer_digits;
         *at++ = '.';
         write_digits(at, value.fraction, value.decimals);
-        at += value.decimals;
+        return at + value.decimals;
     }
-    return at;
+    // The digits go a word at a time into a buffer with room for the word
+    // past the text's end, which `at` may not have.
+    char text[1 + 20 + 1 + max_word_written_decimals + 8];
+    char* end = text;
+    *end = '-';
+    end += value.negative ? 1 : 0;
+    end = write_digit_words(end, value.integer, integer_digits);
+    if (value.decimals > 0) {
+        *end++ = '.';
+        end = write_digit_words(end, value.fraction, value.decimals);
+    }
+    copy_short_text(at, text, static_cast<std::size_t>(length));
+    return at + length;
 }
 }  // namespace detail
 
