@@ -71,39 +71,46 @@ void LineScanner::take_kept(const char* at, const char* end)
     }
     if (cut_at_piece_end_) [[unlikely]]
         note_cut(at, end);
-    while (at != end && !complete_) {
-        const std::uint64_t word = detail::load_word(at);
-        const std::uint64_t separators = detail::separator_marks(word);
+    // The state in locals: the stores of token bytes could change any member.
+    bool in_token = in_token_;
+    bool complete = false;
+    std::size_t count = count_;
+    while (at != end && !complete) {
+        const std::uint64_t separators = detail::separator_marks(detail::load_word(at));
         if ((separators & 0x80) != 0) {
             // Up to eight blanks. Those after the third token would only
             // reset take_after_third_token's run, still 0 here.
             const auto blanks = detail::bytes_before_mark(~separators & detail::byte_high_bits);
             at += std::min(static_cast<std::ptrdiff_t>(blanks), end - at);
-            if (in_token_) {
-                in_token_ = false;
-                complete_ = count_ == tokens_per_row;
+            if (in_token) {
+                in_token = false;
+                complete = count == tokens_per_row;
             }
             continue;
         }
-        if (!in_token_) {
-            in_token_ = true;
-            ++count_;
+        if (!in_token) {
+            in_token = true;
+            ++count;
         }
-        const std::size_t index = count_ - 1;
-        const std::size_t room = max_token_length - lengths_[index];
-        const std::size_t run = std::min(static_cast<std::size_t>(detail::bytes_before_mark(separators)), room);
+        const std::size_t index = count - 1;
+        const std::size_t length = lengths_[index];
+        const std::size_t run =
+            std::min(static_cast<std::size_t>(detail::bytes_before_mark(separators)), max_token_length - length);
         // All eight: the token's storage has a word of room past its longest.
-        std::memcpy(tokens_[index].data() + lengths_[index], at, 8);
-        lengths_[index] += run;
+        std::memcpy(tokens_[index].data() + length, at, 8);
+        lengths_[index] = length + run;
         at += run;
-        if (lengths_[index] == max_token_length) [[unlikely]] {
-            in_token_ = false;
-            complete_ = count_ == tokens_per_row;
+        if (length + run == max_token_length) [[unlikely]] {
+            in_token = false;
+            complete = count == tokens_per_row;
             cut_at_piece_end_ = true;
             note_cut(at, end);
         }
     }
-    if (complete_ && at != end)
+    in_token_ = in_token;
+    complete_ = complete;
+    count_ = count;
+    if (complete && at != end)
         take_after_third_token(at, end);
 }
 
