@@ -138,6 +138,10 @@ inline std::size_t fixed_text_length(const FixedDecimal& value)
 //   ({false, 2252858, 775, 3}, 12) -> " 2252858.775", ({true, 0, 0, 3}, 0) -> "-0.000"
 // Defined beside the other writers, in number_format.cpp.
 char* write_fixed(char* at, const FixedDecimal& value, int width);
+// The same, where `at` has room for word_past_fixed_text bytes more, which
+// it may write over: the digits go there a word at a time.
+inline constexpr std::size_t word_past_fixed_text = 8;
+char* write_fixed_with_word_room(char* at, const FixedDecimal& value, int width);
 
 // write_fixed, appended.
 inline void append_fixed(std::string& out, const FixedDecimal& value, int width)

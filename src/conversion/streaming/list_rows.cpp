@@ -109,15 +109,17 @@ public:
             *at++ = byte;
     }
 
-    // The fixed format's text of a rounded value in `width` characters.
+    // The fixed format's text of a rounded value in `width` characters; the
+    // room taken has a word more, for its digits are written a word at a time.
     [[gnu::always_inline]] void append(const RoundedToken& value, int width)
     {
-        char* const at = room_for(std::max(static_cast<std::size_t>(std::max(width, 0)), max_rounded_text_length));
+        char* const at = room_for(std::max(static_cast<std::size_t>(std::max(width, 0)), max_rounded_text_length)
+                                  + detail::word_past_fixed_text);
         if (at == nullptr) {
             append_rounded_fixed(out_, value, width);
             return;
         }
-        size_ = static_cast<std::size_t>(write_rounded_fixed(at, value, width) - bytes_.data());
+        size_ = static_cast<std::size_t>(write_rounded_fixed_with_word_room(at, value, width) - bytes_.data());
     }
 
     void flush()
@@ -144,7 +146,7 @@ private:
     std::string& out_;
     std::array<char, 192> bytes_;
     std::size_t size_ = 0;
-    static_assert(max_rounded_text_length <= 192);
+    static_assert(max_rounded_text_length + detail::word_past_fixed_text <= 192);
 };
 
 // What the passes make of a value: read back from the general format, then
