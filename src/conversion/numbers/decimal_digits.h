@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace kelmora::detail {
@@ -30,6 +31,78 @@ inline void write_digits(char* text, std::uint64_t value, int count)
     }
     if (at == 1)
         text[0] = static_cast<char>('0' + value % 10);
+}
+
+// The digits of value as the bytes of a word in memory order, the first at
+// the lowest address, zeros in front: four of a value below 10^4 in the low
+// 32 bits, or eight of one below 10^8. Two digits per 16 bits, then one per
+// byte, each by a multiply and a shift that divide exactly in such small
+// lanes (by 100 below 10^4, by 10 below 100).
+// `lanes` marks the low 4 bits of each 16-bit lane in use, `zeros` their '0's.
+inline std::uint64_t digit_pairs_text(std::uint64_t pairs, std::uint64_t lanes, std::uint64_t zeros)
+{
+    const std::uint64_t tens = (pairs * 103 >> 10) & lanes;
+    return (tens | (pairs - tens * 10) << 8) + zeros;
+}
+
+inline std::uint64_t four_digit_text(std::uint64_t value)
+{
+    const std::uint64_t high_pair = value * 5243 >> 19;
+    return digit_pairs_text((value - high_pair * 100) << 16 | high_pair, 0x000F000F, 0x30303030);
+}
+
+inline std::uint64_t eight_digit_text(std::uint64_t value)
+{
+    const std::uint64_t halves = value / 10000 | (value % 10000) << 32;
+    const std::uint64_t high_pairs = (halves * 10486 >> 20) & 0x0000007F0000007F;
+    return digit_pairs_text((halves - high_pairs * 100) << 16 | high_pairs, 0x000F000F000F000F, 0x3030303030303030);
+}
+
+// Stores the word's digits from the `skipped`-th on at `text`, all 8 bytes.
+inline void store_digit_text(char* text, std::uint64_t digits, int skipped)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        digits >>= skipped * 8;
+    } else {
+        digits = __builtin_bswap64(digits >> skipped * 8);
+    }
+    std::memcpy(text, &digits, 8);
+}
+
+// Writes value, below 10^count, in `count` digits (1 to 20), zeros in front,
+// a word at a time from the left; it writes up to 8 bytes past them, which
+// the caller has room for.
+inline char* write_digit_words(char* text, std::uint64_t value, int count)
+{
+    constexpr std::uint64_t eight_digits_end = 100000000;
+    if (count <= 4) {
+        store_digit_text(text, four_digit_text(value), 4 - count);
+        return text + count;
+    }
+    if (count > 8) {
+        text = write_digit_words(text, value / eight_digits_end, count - 8);
+        value %= eight_digits_end;
+        count = 8;
+    }
+    store_digit_text(text, eight_digit_text(value), 8 - count);
+    return text + count;
+}
+
+// Copies `count` bytes a word at a time where there are eight, words that may
+// overlap but never reach past `count`.
+inline void copy_short_text(char* to, const char* from, std::size_t count)
+{
+    if (count >= 8) {
+        for (std::size_t i = 0; i + 8 < count; i += 8)
+            std::memcpy(to + i, from + i, 8);
+        std::memcpy(to + count - 8, from + count - 8, 8);
+    } else if (count >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + count - 4, from + count - 4, 4);
+    } else {
+        for (std::size_t i = 0; i < count; ++i)
+            to[i] = from[i];
+    }
 }
 
 // The count of decimal digits of value, 1 for 0.
@@ -65,6 +138,10 @@ inline std::size_t fixed_text_length(const FixedDecimal& value)
 //   ({false, 2252858, 775, 3}, 12) -> " 2252858.775", ({true, 0, 0, 3}, 0) -> "-0.000"
 // Defined beside the other writers, in number_format.cpp.
 char* write_fixed(char* at, const FixedDecimal& value, int width);
+// The same, where `at` has room for word_past_fixed_text bytes more, which
+// it may write over: the digits go there a word at a time.
+inline constexpr std::size_t word_past_fixed_text = 8;
+char* write_fixed_with_word_room(char* at, const FixedDecimal& value, int width);
 
 // write_fixed, appended.
 inline void append_fixed(std::string& out, const FixedDecimal& value, int width)

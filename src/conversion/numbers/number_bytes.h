@@ -26,6 +26,28 @@ inline constexpr bool separates_tokens(char c)
     return static_cast<unsigned char>(c) <= 32;
 }
 
+inline constexpr std::array<std::uint8_t, 256> kept_bytes = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (const char c : {' ', '\t', '-', '.', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9'})
+        table[static_cast<unsigned char>(c)] = 1;
+    return table;
+}();
+
+// A byte that the filter keeps and that is no blank: a byte of a token.
+inline constexpr bool is_number_byte(char c)
+{
+    return kept_bytes[static_cast<unsigned char>(c)] != 0 && !separates_tokens(c);
+}
+
+inline constexpr bool holds_number_byte(std::string_view text)
+{
+    for (const char c : text) {
+        if (is_number_byte(c))
+            return true;
+    }
+    return false;
+}
+
 // Whether kept text holds a run of number bytes that a token would cut in
 // two: a number longer than a token is no number of a vertex.
 inline constexpr bool has_run_longer_than_token(std::string_view kept)
@@ -38,13 +60,6 @@ inline constexpr bool has_run_longer_than_token(std::string_view kept)
     }
     return false;
 }
-
-inline constexpr std::array<std::uint8_t, 256> kept_bytes = [] {
-    std::array<std::uint8_t, 256> table{};
-    for (const char c : {' ', '\t', '-', '.', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9'})
-        table[static_cast<unsigned char>(c)] = 1;
-    return table;
-}();
 
 namespace glue_check_detail {
 

@@ -133,7 +133,28 @@ void append_general(std::string& out, bool negative, SignificantDigits value)
 }  // namespace
 
 namespace detail {
-char* write_fixed(char* at, const FixedDecimal& value, int width)
+namespace {
+
+// More decimals than this are written a digit at a time.
+constexpr int max_word_written_decimals = 20;
+
+// The text after the padding, its digits a word at a time: up to 8 bytes
+// past its end are written too.
+char* write_fixed_digit_words(char* at, const FixedDecimal& value, int integer_digits)
+{
+    *at = '-';
+    at += value.negative ? 1 : 0;
+    at = write_digit_words(at, value.integer, integer_digits);
+    if (value.decimals > 0) {
+        *at++ = '.';
+        at = write_digit_words(at, value.fraction, value.decimals);
+    }
+    return at;
+}
+
+// write_fixed, where `at` has room for a word past the text or not.
+template <bool WordRoom>
+char* write_fixed_text(char* at, const FixedDecimal& value, int width)
 {
     const int integer_digits = digit_count(value.integer);
     const int length = (value.negative ? 1 : 0) + integer_digits + (value.decimals > 0 ? value.decimals + 1 : 0);
@@ -147,16 +168,36 @@ char* write_fixed(char* at, const FixedDecimal& value, int width)
             std::fill_n(at, padding, ' ');
         at += padding;
     }
-    if (value.negative)
-        *at++ = '-';
-    write_digits(at, value.integer, integer_digits);
-    at += integer_digits;
-    if (value.decimals > 0) {
+    if (value.decimals > max_word_written_decimals) [[unlikely]] {
+        if (value.negative)
+            *at++ = '-';
+        write_digits(at, value.integer, integer_digits);
+        at += integer_digits;
         *at++ = '.';
         write_digits(at, value.fraction, value.decimals);
-        at += value.decimals;
+        return at + value.decimals;
     }
-    return at;
+    if constexpr (WordRoom) {
+        return write_fixed_digit_words(at, value, integer_digits);
+    } else {
+        // Into a buffer with room for the word past the text's end.
+        char text[1 + 20 + 1 + max_word_written_decimals + 8];
+        write_fixed_digit_words(text, value, integer_digits);
+        copy_short_text(at, text, static_cast<std::size_t>(length));
+        return at + length;
+    }
+}
+
+}  // namespace
+
+char* write_fixed(char* at, const FixedDecimal& value, int width)
+{
+    return write_fixed_text<false>(at, value, width);
+}
+
+char* write_fixed_with_word_room(char* at, const FixedDecimal& value, int width)
+{
+    return write_fixed_text<true>(at, value, width);
 }
 }  // namespace detail
 

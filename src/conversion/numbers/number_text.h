@@ -11,6 +11,7 @@
 //   "25e-1"   -> integer "25", exponent -1, not plain
 // Malformed, nullopt: "", "-", ".", "1.2.3", "5-3", "1e", "1e+", "2252858,7749".
 
+#include "conversion/numbers/byte_words.h"
 #include "conversion/numbers/powers_of_ten.h"
 
 #include <bit>
@@ -34,6 +35,10 @@ struct NumberText {
     std::uint64_t mantissa = 0;
 };
 
+// What may be read past a token's end: nothing, or a word of bytes (the
+// line scanner's tokens), which lets a short token be read a word at a time.
+enum class TokenRoom { exact, word_past_end };
+
 namespace detail {
 
 // Eight bytes of a token of at least eight, those from `at` in the lowest
@@ -42,11 +47,17 @@ namespace detail {
 [[gnu::always_inline]] inline std::uint64_t load_eight_bytes(const char* at, const char* end)
 {
     const auto available = end - at;
-    std::uint64_t word;
-    std::memcpy(&word, available >= 8 ? at : end - 8, 8);
-    if constexpr (std::endian::native == std::endian::big)
-        word = __builtin_bswap64(word);
+    const std::uint64_t word = load_word(available >= 8 ? at : end - 8);
     return available >= 8 ? word : word >> ((8 - available) * 8);
+}
+
+// Eight bytes from `at`, before the token's end, of a token followed by a
+// word of bytes that may be read: zero bytes stand for those past its end.
+[[gnu::always_inline]] inline std::uint64_t load_eight_bytes_before_room(const char* at, const char* end)
+{
+    const auto available = end - at;
+    const std::uint64_t word = load_word(at);
+    return available >= 8 ? word : word & (~std::uint64_t{0} >> ((8 - available) * 8));
 }
 
 // The count of digits that the word starts with, 0 to 8. A byte's test
@@ -72,17 +83,19 @@ namespace detail {
 }
 
 // Reads the run of digits at `at` into `value`; returns its end. A token of
-// eight bytes or more is read eight bytes a step.
+// eight bytes or more, or one with room past it, is read eight bytes a step.
+template <TokenRoom Room>
 [[gnu::always_inline]] inline const char* read_digit_run(const char* begin, const char* at, const char* end,
                                                          std::uint64_t& value)
 {
-    if (end - begin < 8) {
+    if (Room == TokenRoom::exact && end - begin < 8) {
         while (at != end && static_cast<unsigned>(*at - '0') < 10U)
             value = value * 10 + static_cast<unsigned>(*at++ - '0');
         return at;
     }
     while (at != end) {
-        const std::uint64_t word = load_eight_bytes(at, end);
+        const std::uint64_t word =
+            Room == TokenRoom::exact ? load_eight_bytes(at, end) : load_eight_bytes_before_room(at, end);
         const int count = leading_digit_count(word);
         if (count == 0)
             break;
@@ -97,6 +110,7 @@ namespace detail {
 }  // namespace detail
 
 // Inline, so that the parts of a token of a row stay in registers.
+template <TokenRoom Room = TokenRoom::exact>
 [[gnu::always_inline]] inline std::optional<NumberText> scan_number_text(std::string_view token)
 {
     NumberText parts;
@@ -108,12 +122,12 @@ namespace detail {
         ++at;
     }
     const char* const integer_start = at;
-    at = detail::read_digit_run(token.data(), at, end, parts.mantissa);
+    at = detail::read_digit_run<Room>(token.data(), at, end, parts.mantissa);
     parts.integer_digits = std::string_view(integer_start, static_cast<std::size_t>(at - integer_start));
     parts.integer = parts.mantissa;
     if (at != end && *at == '.') {
         const char* const fraction_start = ++at;
-        at = detail::read_digit_run(token.data(), at, end, parts.mantissa);
+        at = detail::read_digit_run<Room>(token.data(), at, end, parts.mantissa);
         parts.fraction_digits = std::string_view(fraction_start, static_cast<std::size_t>(at - fraction_start));
     }
     if (parts.integer_digits.empty() && parts.fraction_digits.empty())

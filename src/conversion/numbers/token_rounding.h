@@ -63,6 +63,11 @@ inline char* write_rounded_fixed(char* at, const RoundedToken& value, int width)
 {
     return detail::write_fixed(at, value, width);
 }
+// The same where `at` has room for detail::word_past_fixed_text bytes more.
+inline char* write_rounded_fixed_with_word_room(char* at, const RoundedToken& value, int width)
+{
+    return detail::write_fixed_with_word_room(at, value, width);
+}
 // The same without padding.
 inline char* write_rounded_text(char* at, const RoundedToken& value)
 {

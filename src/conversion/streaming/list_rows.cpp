@@ -40,12 +40,19 @@ struct Value {
     bool given_back_by_general_format = true;
 };
 
-// `decimals` below 0: the value is taken the routines' way.
+// The decimals of a coordinate that no column shows: its token is only
+// checked to be a number.
+constexpr int not_shown = -2;
+
+// `decimals` -1: the value is taken the routines' way. The line scanner's
+// tokens have room past them to be read a word at a time.
 bool read_token(std::string_view token, int decimals, Value& value)
 {
-    const auto text = scan_number_text(token);
+    const auto text = scan_number_text<TokenRoom::word_past_end>(token);
     if (!text)
         return false;
+    if (decimals == not_shown)
+        return true;
     value.rounded = decimals >= 0 ? round_token(*text, decimals) : std::nullopt;
     if (value.rounded)
         return true;
@@ -102,15 +109,17 @@ public:
             *at++ = byte;
     }
 
-    // The fixed format's text of a rounded value in `width` characters.
+    // The fixed format's text of a rounded value in `width` characters; the
+    // room taken has a word more, for its digits are written a word at a time.
     [[gnu::always_inline]] void append(const RoundedToken& value, int width)
     {
-        char* const at = room_for(std::max(static_cast<std::size_t>(std::max(width, 0)), max_rounded_text_length));
+        char* const at = room_for(std::max(static_cast<std::size_t>(std::max(width, 0)), max_rounded_text_length)
+                                  + detail::word_past_fixed_text);
         if (at == nullptr) {
             append_rounded_fixed(out_, value, width);
             return;
         }
-        size_ = static_cast<std::size_t>(write_rounded_fixed(at, value, width) - bytes_.data());
+        size_ = static_cast<std::size_t>(write_rounded_fixed_with_word_room(at, value, width) - bytes_.data());
     }
 
     void flush()
@@ -137,7 +146,7 @@ private:
     std::string& out_;
     std::array<char, 192> bytes_;
     std::size_t size_ = 0;
-    static_assert(max_rounded_text_length <= 192);
+    static_assert(max_rounded_text_length + detail::word_past_fixed_text <= 192);
 };
 
 // What the passes make of a value: read back from the general format, then
@@ -145,12 +154,12 @@ private:
 // general format.
 void append_value(RowBytes& out, const ListDescription& list, const ListColumn& column, const Value& value)
 {
-    thread_local std::string text;
     if (written_in_general_format_after_rounding(list)) {
         if (value.rounded) {
             out.append(without_trailing_zeros(*value.rounded), 0);
             return;
         }
+        thread_local std::string text;
         text.clear();
         append_general_format(text, through_fixed_format(read_back_from_general(value, general_round_trips_before_rounding(list)), column));
         out.append(text);
@@ -160,20 +169,23 @@ void append_value(RowBytes& out, const ListDescription& list, const ListColumn& 
         out.append(*value.rounded, column.width);
         return;
     }
+    thread_local std::string text;
     text.clear();
     append_fixed_format(text, read_back_from_general(value, general_round_trips_before_rounding(list)), column.width, column.decimals);
     out.append(text);
 }
 
 // The decimals of the column that shows each coordinate, by kind, or -1
-// where the rounding on the token's digits cannot give the list's text; a
-// coordinate no column shows is only checked to be a number.
+// where the rounding on the token's digits cannot give the list's text, or
+// not_shown.
 using CoordinateDecimals = std::array<int, tokens_per_row>;
 
 const CoordinateDecimals& decimals_by_coordinate(ListKind kind)
 {
     static const std::array<CoordinateDecimals, std::tuple_size_v<decltype(list_kinds)>> table = [] {
         std::array<CoordinateDecimals, std::tuple_size_v<decltype(list_kinds)>> decimals{};
+        for (CoordinateDecimals& by_coordinate : decimals)
+            by_coordinate.fill(not_shown);
         for (const ListDescription& list : list_kinds) {
             for (const ListColumn& column : list.columns) {
                 const bool fast = column.decimals <= max_rounded_token_decimals

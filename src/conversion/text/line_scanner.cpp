@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/text/line_scanner.h"
 
+#include "conversion/numbers/byte_words.h"
+
 #include <algorithm>
+#include <cassert>
+#include <cstdint>
+#include <cstring>
 
 namespace kelmora {
 
@@ -14,7 +19,6 @@ void LineScanner::reset()
     run_ = 0;
     long_run_ = false;
     cut_at_piece_end_ = false;
-    kept_bytes_ = 0;
     lengths_ = {};
     glue_.reset();
 }
@@ -32,18 +36,33 @@ void LineScanner::take(const char* at, const char* end)
 {
     if (at != end)
         any_byte_ = true;
-    char kept[4096];
+    // A word of separators after the kept bytes: take_kept reads whole words.
+    char kept[4096 + word_past_bytes];
     while (at != end) {
-        const auto count = std::min(sizeof kept, static_cast<std::size_t>(end - at));
+        const auto count = std::min(sizeof kept - word_past_bytes, static_cast<std::size_t>(end - at));
         const std::size_t kept_count = glue_.keep(at, at + count, kept);
+        std::memset(kept + kept_count, 0, word_past_bytes);
         at += count;
-        kept_bytes_ += kept_count;
         if (count_ <= tokens_per_row || !long_run_)
             take_kept(kept, kept + kept_count);
     }
 }
 
-// Bytes of the filtered line: spaces and the bytes of number tokens.
+void LineScanner::take_line_from(const char* begin, const char* numbers_from, const char* end)
+{
+    assert(begin < numbers_from && static_cast<unsigned char>(numbers_from[-1]) < 0x80
+           && !holds_number_byte(std::string_view(begin, static_cast<std::size_t>(numbers_from - begin))));
+    reset();
+    // Those bytes would leave the filter in its first state: after a blank
+    // or an ASCII byte that it drops, with no number byte before.
+    any_byte_ = begin != end;
+    take(numbers_from, end);
+}
+
+// Bytes of the filtered line: spaces and the bytes of number tokens, then a
+// word of separators past `end`, so that each run of blanks and each piece
+// of a token is found and copied eight bytes a step; the separators past
+// `end` end a run there.
 void LineScanner::take_kept(const char* at, const char* end)
 {
     if (complete_) {
@@ -52,38 +71,46 @@ void LineScanner::take_kept(const char* at, const char* end)
     }
     if (cut_at_piece_end_) [[unlikely]]
         note_cut(at, end);
-    while (at != end && !complete_) {
-        if (separates_tokens(*at)) {
-            // A run of blanks in one step. Those after the third token
-            // would only reset take_after_third_token's run, still 0 here.
-            do
-                ++at;
-            while (at != end && separates_tokens(*at));
-            if (in_token_) {
-                in_token_ = false;
-                complete_ = count_ == tokens_per_row;
+    // The state in locals: the stores of token bytes could change any member.
+    bool in_token = in_token_;
+    bool complete = false;
+    std::size_t count = count_;
+    while (at != end && !complete) {
+        const std::uint64_t separators = detail::separator_marks(detail::load_word(at));
+        if ((separators & 0x80) != 0) {
+            // Up to eight blanks. Those after the third token would only
+            // reset take_after_third_token's run, still 0 here.
+            const auto blanks = detail::bytes_before_mark(~separators & detail::byte_high_bits);
+            at += std::min(static_cast<std::ptrdiff_t>(blanks), end - at);
+            if (in_token) {
+                in_token = false;
+                complete = count == tokens_per_row;
             }
             continue;
         }
-        if (!in_token_) {
-            in_token_ = true;
-            ++count_;
+        if (!in_token) {
+            in_token = true;
+            ++count;
         }
-        const std::size_t index = count_ - 1;
-        const std::size_t room = max_token_length - lengths_[index];
-        const char* const limit = static_cast<std::size_t>(end - at) > room ? at + room : end;
-        const char* const run_end = std::find_if(at, limit, separates_tokens);
-        std::copy(at, run_end, tokens_[index].data() + lengths_[index]);
-        lengths_[index] += static_cast<std::size_t>(run_end - at);
-        at = run_end;
-        if (lengths_[index] == max_token_length) [[unlikely]] {
-            in_token_ = false;
-            complete_ = count_ == tokens_per_row;
+        const std::size_t index = count - 1;
+        const std::size_t length = lengths_[index];
+        const std::size_t run =
+            std::min(static_cast<std::size_t>(detail::bytes_before_mark(separators)), max_token_length - length);
+        // All eight: the token's storage has a word of room past its longest.
+        std::memcpy(tokens_[index].data() + length, at, 8);
+        lengths_[index] = length + run;
+        at += run;
+        if (length + run == max_token_length) [[unlikely]] {
+            in_token = false;
+            complete = count == tokens_per_row;
             cut_at_piece_end_ = true;
             note_cut(at, end);
         }
     }
-    if (complete_ && at != end)
+    in_token_ = in_token;
+    complete_ = complete;
+    count_ = count;
+    if (complete && at != end)
         take_after_third_token(at, end);
 }
 

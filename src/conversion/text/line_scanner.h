@@ -33,14 +33,19 @@ public:
     const char* scan(const char* begin, const char* end);
     // Takes bytes of the line that hold no line end.
     void take(const char* begin, const char* end);
+    // Starts a line, without a line end, whose bytes up to `numbers_from`
+    // hold no number byte and end with an ASCII byte: they leave the filter
+    // and the tokens as they found them, and are passed over.
+    void take_line_from(const char* begin, const char* numbers_from, const char* end);
 
     Kind kind() const;
     // Why the line, once it stopped a conversion, is no vertex's row: a glued
     // number, no number, too few or too many, or else a token that is no number.
     RowFault fault() const;
+    // A token is followed by at least word_past_bytes bytes that may be read
+    // (whatever they hold), so that it is read a word at a time to its end.
+    static constexpr std::size_t word_past_bytes = 8;
     std::string_view token(std::size_t index) const { return {tokens_[index].data(), lengths_[index]}; }
-    // How many of the line's bytes the filter kept.
-    std::size_t kept_bytes() const { return kept_bytes_; }
 
 private:
     void take_kept(const char* begin, const char* end);
@@ -54,10 +59,9 @@ private:
     std::size_t run_ = 0;    // after the third token: number bytes since the last space
     bool long_run_ = false;  // a run longer than a token: a number cut in two
     bool cut_at_piece_end_ = false;  // a token was cut where the last piece ended
-    std::size_t kept_bytes_ = 0;
     GlueCheck glue_;
     std::array<std::size_t, tokens_per_row> lengths_{};
-    std::array<std::array<char, max_token_length>, tokens_per_row> tokens_{};
+    std::array<std::array<char, max_token_length + word_past_bytes>, tokens_per_row> tokens_{};
 };
 
 // The fault of a whole line (see LineScanner::fault).

@@ -446,7 +446,7 @@ std::size_t printed_vertex_label_end(std::string_view line)
 
 bool starts_number_at(std::string_view line, std::size_t at)
 {
-    return at < line.size() && kept_bytes[static_cast<unsigned char>(line[at])] != 0 && !separates_tokens(line[at]);
+    return at < line.size() && is_number_byte(line[at]);
 }
 
 // Where the label and its '=' end, after spaces; no_match when another byte
@@ -707,8 +707,10 @@ LineShape shape_of(std::string_view line, LineScanner* scanner)
 {
     if (scanner != nullptr) {
         if (const std::size_t x = printed_vertex_label_end(line); x != no_match) {
-            scanner->reset();
-            scanner->take(line.data(), line.data() + line.size());
+            // Spaces, the label, spaces and "X=": no number byte.
+            static_assert(!holds_number_byte(words_in(WordsOf::vertex_label, Language::russian))
+                          && !holds_number_byte(coordinate_label));
+            scanner->take_line_from(line.data(), line.data() + x + coordinate_label.size(), line.data() + line.size());
             if (is_whole_printed_vertex_line(line, x, *scanner)) {
                 LineShape shape;
                 shape.start = LineStart::vertex_label;
