@@ -7,7 +7,7 @@
 // Anything else, a crash or a hang is a finding. The scratch folder's lock
 // file is the folder's own, not a scratch file.
 
-#include "conversion/files/io_error.h"
+#include "conversion/errors/io_error.h"
 #include "conversion/passes/pass_conversion.h"
 #include "conversion/platform/folder_lock.h"
 #include "fuzz_support.h"

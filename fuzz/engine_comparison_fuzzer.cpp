@@ -9,8 +9,8 @@
 // object by object as for lists into a folder and read in pieces of the block
 // size, must come back whole, each object starting on its own line.
 
+#include "conversion/streaming/listed_objects.h"
 #include "conversion/text/line_ends.h"
-#include "conversion/text/listed_objects.h"
 #include "engine_outcomes.h"
 #include "fuzz_support.h"
 

@@ -4,7 +4,7 @@
 // byte at a time and without buffers, so that the buffered TextFile can be
 // checked against it on arbitrary bytes.
 
-#include "conversion/files/io_error.h"
+#include "conversion/errors/io_error.h"
 #include "conversion/files/text_file.h"
 #include "conversion/numbers/number_token.h"
 

@@ -7,9 +7,9 @@
 #include "conversion/platform/folders.h"
 #include "conversion/platform/process.h"
 #include "conversion/platform/system_error.h"
+#include "conversion/streaming/listed_objects.h"
 #include "conversion/streaming/streaming_conversion.h"
 #include "conversion/text/line_ends.h"
-#include "conversion/text/listed_objects.h"
 #include "conversion/text/source_line.h"
 
 #include <algorithm>

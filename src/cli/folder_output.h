@@ -4,7 +4,7 @@
 // source, named after its handle ("2a3.akt") or, where its output shows
 // none, after its place among the polylines ("1.akt"); all of them or none.
 
-#include "conversion/files/io_error.h"
+#include "conversion/errors/io_error.h"
 #include "conversion/lists/list_kind.h"
 #include "conversion/streaming/streaming_io.h"
 

@@ -2,7 +2,7 @@
 #include "cli/replacement_file.h"
 
 #include "cli/file_blocks.h"
-#include "conversion/files/file_errors.h"
+#include "conversion/errors/file_errors.h"
 #include "conversion/files/saved_file.h"
 
 namespace kelmora::cli {

@@ -2,7 +2,7 @@
 #include "cli/spool_file.h"
 
 #include "cli/file_blocks.h"
-#include "conversion/files/file_errors.h"
+#include "conversion/errors/file_errors.h"
 #include "conversion/platform/folders.h"
 
 namespace kelmora::cli {

@@ -2,7 +2,7 @@
 #include "cli/stream_sink.h"
 
 #include "cli/c_stream_error.h"
-#include "conversion/files/file_errors.h"
+#include "conversion/errors/file_errors.h"
 
 namespace kelmora::cli {
 

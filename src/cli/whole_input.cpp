@@ -2,8 +2,8 @@
 #include "cli/whole_input.h"
 
 #include "cli/c_stream_error.h"
+#include "conversion/errors/file_errors.h"
 #include "conversion/files/file_bytes.h"
-#include "conversion/files/file_errors.h"
 
 namespace kelmora::cli {
 

@@ -2,7 +2,7 @@
 #pragma once
 // The box that reports an error which ended a button handler.
 
-#include "conversion/lists/row_fault.h"
+#include "conversion/errors/row_fault.h"
 
 #include <QString>
 #include <memory>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "main/source_file.h"
 
+#include "conversion/errors/io_error.h"
 #include "conversion/files/file_bytes.h"
-#include "conversion/files/io_error.h"
 #include "conversion/platform/file.h"
 #include "conversion/text/text_decoder.h"
 #include "main/platform_file_name.h"

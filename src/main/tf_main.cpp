@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "main/tf_main.h"
 
-#include "conversion/files/io_error.h"
+#include "conversion/errors/io_error.h"
 #include "conversion/passes/pass_conversion.h"
 #include "guide/tf_guide.h"
 #include "main/busy_cursor.h"

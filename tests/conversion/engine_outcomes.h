@@ -3,7 +3,7 @@
 // What the pass conversions and the streaming conversion make of the same
 // source text: the list's bytes, or the error with the source line it names.
 
-#include "conversion/files/io_error.h"
+#include "conversion/errors/io_error.h"
 #include "conversion/lists/list_kind.h"
 #include "conversion/passes/decoded_conversion.h"
 #include "conversion/passes/pass_conversion.h"

@@ -2,7 +2,7 @@
 #pragma once
 // The I/O code an operation stops with.
 
-#include "conversion/files/io_error.h"
+#include "conversion/errors/io_error.h"
 
 namespace kelmora::testing {
 

@@ -6,7 +6,7 @@
 // children.
 
 #include "child_process.h"
-#include "conversion/files/io_error.h"
+#include "conversion/errors/io_error.h"
 #include "main/result_file.h"
 #include "temp_folder.h"
 

@@ -5,7 +5,7 @@
 // as it was, and no private folder behind; the next run works again.
 
 #include "child_process.h"
-#include "conversion/files/io_error.h"
+#include "conversion/errors/io_error.h"
 #include "conversion/files/saved_file.h"
 #include "file_state.h"
 #include "sample_source.h"

@@ -5,7 +5,7 @@
 // "Invalid input"; nothing crashes or hangs.
 
 #include "child_process.h"
-#include "conversion/files/io_error.h"
+#include "conversion/errors/io_error.h"
 #include "conversion/files/text_file.h"
 #include "conversion/numbers/number_format.h"
 #include "conversion_cases.h"

@@ -5,7 +5,7 @@
 // loses nothing, and the next conversion works again.
 
 #include "child_process.h"
-#include "conversion/files/io_error.h"
+#include "conversion/errors/io_error.h"
 #include "conversion_cases.h"
 #include "file_state.h"
 #include "sample_source.h"

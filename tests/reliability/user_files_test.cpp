@@ -6,7 +6,7 @@
 // when it ends, normally or after an error.
 
 #include "child_process.h"
-#include "conversion/files/io_error.h"
+#include "conversion/errors/io_error.h"
 #include "conversion_cases.h"
 #include "file_state.h"
 #include "sample_source.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/files/file_bytes.h"
 
-#include "conversion/files/file_errors.h"
+#include "conversion/errors/file_errors.h"
 #include "conversion/platform/file.h"
 
 namespace kelmora {

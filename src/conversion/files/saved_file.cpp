@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/files/saved_file.h"
 
-#include "conversion/files/file_errors.h"
+#include "conversion/errors/file_errors.h"
 
 namespace kelmora {
 

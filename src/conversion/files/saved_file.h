@@ -3,7 +3,7 @@
 // Saving a list to a file of the user's: the window's saves and
 // kelmora-convert's outputs, all through platform::replace_file.
 
-#include "conversion/files/io_error.h"
+#include "conversion/errors/io_error.h"
 #include "conversion/platform/replace_file.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/files/text_file.h"
 
-#include "conversion/files/file_errors.h"
+#include "conversion/errors/file_errors.h"
 #include "conversion/numbers/number_bytes.h"
 #include "conversion/numbers/number_format.h"
 #include "conversion/numbers/number_token.h"

@@ -10,7 +10,7 @@
 // codes of system_error_codes.h; malformed numbers 106. While the file is open
 // other programs may read it but not write it.
 
-#include "conversion/files/io_error.h"
+#include "conversion/errors/io_error.h"
 #include "conversion/platform/file.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // Takes the converted jobs in source order and writes their rows; knows the
 // source lines and vertices before each job, and the error at the end.
 
-#include "conversion/files/io_error.h"
+#include "conversion/errors/io_error.h"
 #include "conversion/streaming/block_reader.h"
 #include "conversion/streaming/list_rows.h"
 #include "conversion/streaming/stream_job.h"

@@ -10,7 +10,7 @@
 // only at the end: the conversion writes the rows and returns the count line
 // for the caller to put in front of them.
 
-#include "conversion/files/io_error.h"
+#include "conversion/errors/io_error.h"
 #include "conversion/streaming/list_rows.h"
 #include "conversion/streaming/streaming_io.h"
 

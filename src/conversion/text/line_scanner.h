@@ -6,7 +6,7 @@
 // a line of exactly three tokens whose numbers the filter did not change and
 // no run of which is longer than a token.
 
-#include "conversion/lists/row_fault.h"
+#include "conversion/errors/row_fault.h"
 #include "conversion/numbers/number_bytes.h"
 #include "conversion/text/line_ends.h"
 

@@ -40,7 +40,7 @@
 // A vertex line is a labelled line read after "в точке" or "at point" (either
 // case, blanks between the words), an optional comma and blanks.
 
-#include "conversion/lists/row_fault.h"
+#include "conversion/errors/row_fault.h"
 #include "conversion/numbers/number_bytes.h"
 #include "conversion/text/line_scanner.h"
 

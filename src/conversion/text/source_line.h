@@ -6,7 +6,7 @@
 // alone and LF alone each end a line (LF CR is two line ends), blank lines
 // count, and nothing from the byte 26 on belongs to the source.
 
-#include "conversion/files/io_error.h"
+#include "conversion/errors/io_error.h"
 
 #include <cstddef>
 #include <cstdint>

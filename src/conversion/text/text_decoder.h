@@ -24,7 +24,7 @@
 // 26 on, which ends the text and is never converted, nothing is refused: such
 // a unit becomes U+FFFD, text that the end of the text would lose.
 
-#include "conversion/files/io_error.h"
+#include "conversion/errors/io_error.h"
 #include "conversion/text/source_line.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/files/scratch_folder.h"
 
-#include "conversion/files/io_error.h"
+#include "conversion/errors/io_error.h"
 #include "conversion/platform/folder_lock.h"
 #include "conversion/platform/folders.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/files/text_file.h"
 
-#include "conversion/files/system_error_codes.h"
+#include "conversion/errors/system_error_codes.h"
 #include "conversion/numbers/number_format.h"
 #include "conversion/numbers/number_token.h"
 

@@ -2,9 +2,9 @@
 // The Windows side of the platform layer: UTF-16 names, share modes, the
 // temporary folder, replacing a file, and the error numbers with their codes.
 
-#include "conversion/files/io_error.h"
+#include "conversion/errors/io_error.h"
+#include "conversion/errors/system_error_codes.h"
 #include "conversion/files/scratch_folder.h"
-#include "conversion/files/system_error_codes.h"
 #include "conversion/files/text_file.h"
 #include "conversion/passes/pass_conversion.h"
 #include "conversion/platform/folders.h"

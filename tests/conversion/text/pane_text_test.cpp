@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/text/pane_text.h"
 
-#include "conversion/files/io_error.h"
+#include "conversion/errors/io_error.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 // one place where a system error becomes the words that kelmora-convert
 // prints after a message.
 
-#include "conversion/files/io_error.h"
+#include "conversion/errors/io_error.h"
 
 #include <string>
 #include <system_error>

@@ -12,7 +12,7 @@ namespace kelmora {
 
 enum class RowFault : std::uint8_t {
 #define ROW_FAULT(name, english, russian) name,
-#include "conversion/lists/row_faults.def"
+#include "conversion/errors/row_faults.def"
 };
 
 struct RowFaultText {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "conversion/files/io_error.h"
+#include "conversion/errors/io_error.h"
 
 namespace kelmora {
 

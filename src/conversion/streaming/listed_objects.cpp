@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "conversion/text/listed_objects.h"
+#include "conversion/streaming/listed_objects.h"
 
 #include "conversion/text/line_ends.h"
 

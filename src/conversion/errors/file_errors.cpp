@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "conversion/files/file_errors.h"
+#include "conversion/errors/file_errors.h"
 
-#include "conversion/files/system_error_codes.h"
+#include "conversion/errors/system_error_codes.h"
 #include "conversion/platform/system_error.h"
 
 namespace kelmora {

@@ -11,7 +11,7 @@ namespace kelmora {
 
 namespace io_code {
 #define IO_CODE(name, code, message) inline constexpr int name = code;
-#include "conversion/files/io_codes.def"
+#include "conversion/errors/io_codes.def"
 }  // namespace io_code
 
 struct IoCodeMessage {
@@ -21,7 +21,7 @@ struct IoCodeMessage {
 
 inline constexpr IoCodeMessage io_code_messages[] = {
 #define IO_CODE(name, code, message) {code, message},
-#include "conversion/files/io_codes.def"
+#include "conversion/errors/io_codes.def"
 };
 
 // Whether the code has a message of its own in the table.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "conversion/files/system_error_codes.h"
+#include "conversion/errors/system_error_codes.h"
 
-#include "conversion/files/io_codes.h"
+#include "conversion/errors/io_codes.h"
 #include "conversion/platform/file.h"
 
 #include <cerrno>

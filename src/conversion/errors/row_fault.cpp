@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "conversion/lists/row_fault.h"
+#include "conversion/errors/row_fault.h"
 
 #include <cstddef>
 #include <iterator>
@@ -15,7 +15,7 @@ struct FaultTexts {
 
 constexpr FaultTexts fault_texts[] = {
 #define ROW_FAULT(name, english, russian) {RowFault::name, english, russian},
-#include "conversion/lists/row_faults.def"
+#include "conversion/errors/row_faults.def"
 };
 
 constexpr bool each_row_at_its_fault()

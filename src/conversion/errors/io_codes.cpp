@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "conversion/files/io_codes.h"
+#include "conversion/errors/io_codes.h"
 
 #include <algorithm>
 #include <cstdio>

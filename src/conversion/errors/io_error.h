@@ -10,8 +10,8 @@
 // "Unable to open file "<name>"", made by file_errors.h, and so is
 // UnconfirmedSaveError.
 
-#include "conversion/files/io_codes.h"
-#include "conversion/lists/row_fault.h"
+#include "conversion/errors/io_codes.h"
+#include "conversion/errors/row_fault.h"
 
 #include <cstddef>
 #include <stdexcept>

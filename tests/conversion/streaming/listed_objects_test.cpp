@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The LIST output of several objects taken apart object by object.
 
-#include "conversion/text/listed_objects.h"
+#include "conversion/streaming/listed_objects.h"
 #include "engine_outcomes.h"
 
 #include <gtest/gtest.h>
