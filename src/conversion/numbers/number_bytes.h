@@ -173,19 +173,25 @@ public:
         // after a blank or a number byte, is copied a word at a time. The
         // byte that ends it takes a table step.
         while (end - at >= 8) {
-            if (state == no_number_yet || state == after_number) {
-                const auto run = detail::bytes_before_mark(not_plainly_kept_marks(detail::load_word(at)));
-                if (run > 0) {
-                    // All eight: fewer than `at - begin + 8` bytes of `out` are used.
-                    std::memcpy(out + count, at, 8);
-                    count += static_cast<std::size_t>(run);
-                    at += run;
-                    state = separates_tokens(at[-1]) ? no_number_yet : after_number;
-                    if (run == 8)
-                        continue;
-                }
+            if (state != no_number_yet && state != after_number) {
+                state = step(state, *at++, out, count);
+                continue;
             }
-            state = step(state, *at++, out, count);
+            const std::uint64_t marks = not_plainly_kept_marks(detail::load_word(at));
+            const auto run = detail::bytes_before_mark(marks);
+            if (run > 0) {
+                // All eight: fewer than `at - begin + 8` bytes of `out` are used.
+                std::memcpy(out + count, at, 8);
+                count += static_cast<std::size_t>(run);
+                at += run;
+                state = separates_tokens(at[-1]) ? no_number_yet : after_number;
+                if (run == 8)
+                    continue;
+            }
+            // The marked bytes that follow in the same word ("Y=") take their
+            // steps without a word of their own.
+            for (std::uint64_t rest = marks >> (8 * run); (rest & 0x80) != 0; rest >>= 8)
+                state = step(state, *at++, out, count);
         }
         // Unrolled: the loop's own test and step would be a fifth of its work.
 #pragma GCC unroll 8
