@@ -10,9 +10,12 @@
 // character next to a number ("−5", a wide digit), and a number too long for
 // a token. Such a line is not a row of numbers but an error of the source.
 
+#include "conversion/numbers/byte_words.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace kelmora {
@@ -106,6 +109,43 @@ inline constexpr std::array<std::uint8_t, state_count * 256> steps = [] {
     return table;
 }();
 
+// Marks (high bit) the bytes of a word other than the space, '-', '.' and
+// the digits: a run of unmarked bytes is kept whole and, after a blank or a
+// number byte, leaves the state to its last byte. The tab, though kept, is
+// marked: it is rare, and the table step takes it.
+constexpr std::uint64_t not_plainly_kept_marks(std::uint64_t word)
+{
+    using detail::byte_high_bits;
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    const std::uint64_t low = word & ~byte_high_bits;  // each byte below 0x80: no carry between bytes
+    // A byte is 0 iff adding 0x7F leaves its high bit clear.
+    const auto zero = [](std::uint64_t bytes) { return ~(bytes + 0x7F * ones) & byte_high_bits; };
+    // From '-' (0x2D) to '9' (0x39): adding 0x53 reaches the high bit, adding 0x46 does not.
+    const std::uint64_t from_minus_to_nine = (low + 0x53 * ones) & ~(low + 0x46 * ones) & byte_high_bits;
+    const std::uint64_t kept = (from_minus_to_nine & ~zero(low ^ ('/' * ones))) | zero(low ^ (' ' * ones));
+    // Bytes from 0x80 on are dropped, whatever their low bits.
+    return ~(kept & ~word) & byte_high_bits;
+}
+
+// The marks agree with the table for every byte: unmarked bytes are kept,
+// and of the kept bytes only the tab is marked.
+inline constexpr bool marks_agree_with_kept_bytes = [] {
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        // The byte in each place of a word of 'X's (dropped).
+        for (unsigned place = 0; place < 8; ++place) {
+            const std::uint64_t word = (0x5858585858585858 & ~(std::uint64_t{0xFF} << (8 * place))) |
+                                       (std::uint64_t{byte} << (8 * place));
+            const std::uint64_t marks = not_plainly_kept_marks(word);
+            const bool marked = (marks >> (8 * place) & 0x80) != 0;
+            if (marked != (kept_bytes[byte] == 0 || byte == '\t') || (marks & ~(std::uint64_t{0xFF} << (8 * place))) !=
+                                                                           (detail::byte_high_bits & ~(std::uint64_t{0xFF} << (8 * place))))
+                return false;
+        }
+    }
+    return true;
+}();
+static_assert(marks_agree_with_kept_bytes);
+
 }  // namespace glue_check_detail
 
 // Copies the kept bytes of a line, fed in pieces, and notes whether dropping
@@ -121,26 +161,56 @@ public:
     // Which it was, the first time: a non-ASCII character next to a number.
     bool glued_to_other_character() const { return state_ == glue_check_detail::glued_to_other_character; }
 
-    // Copies the kept bytes of [begin, end) to `out` and returns their count.
+    // Copies the kept bytes of [begin, end) to `out` and returns their count;
+    // may write anywhere in `out` up to `end - begin` bytes.
     std::size_t keep(const char* begin, const char* end, char* out)
     {
-        // One table step a byte: the source's every byte passes here.
+        using namespace glue_check_detail;
         unsigned state = state_;
         std::size_t count = 0;
+        const char* at = begin;
+        // Most bytes come in runs of digits, points and spaces: such a run,
+        // after a blank or a number byte, is copied a word at a time. The
+        // byte that ends it takes a table step.
+        while (end - at >= 8) {
+            if (state != no_number_yet && state != after_number) {
+                state = step(state, *at++, out, count);
+                continue;
+            }
+            const std::uint64_t marks = not_plainly_kept_marks(detail::load_word(at));
+            const auto run = detail::bytes_before_mark(marks);
+            if (run > 0) {
+                // All eight: fewer than `at - begin + 8` bytes of `out` are used.
+                std::memcpy(out + count, at, 8);
+                count += static_cast<std::size_t>(run);
+                at += run;
+                state = separates_tokens(at[-1]) ? no_number_yet : after_number;
+                if (run == 8)
+                    continue;
+            }
+            // The marked bytes that follow in the same word ("Y=") take their
+            // steps without a word of their own.
+            for (std::uint64_t rest = marks >> (8 * run); (rest & 0x80) != 0; rest >>= 8)
+                state = step(state, *at++, out, count);
+        }
         // Unrolled: the loop's own test and step would be a fifth of its work.
 #pragma GCC unroll 8
-        for (const char* at = begin; at != end; ++at) {
-            const auto byte = static_cast<unsigned char>(*at);
-            const unsigned step = glue_check_detail::steps[(state << 8) | byte];
-            out[count] = *at;
-            count += step & 1U;
-            state = step >> 1;
-        }
+        for (; at != end; ++at)
+            state = step(state, *at, out, count);
         state_ = state;
         return count;
     }
 
 private:
+    // One table step: copies the byte, kept or not, and counts it if kept.
+    [[gnu::always_inline]] static unsigned step(unsigned state, char c, char* out, std::size_t& count)
+    {
+        const unsigned step = glue_check_detail::steps[(state << 8) | static_cast<unsigned char>(c)];
+        out[count] = c;
+        count += step & 1U;
+        return step >> 1;
+    }
+
     unsigned state_ = glue_check_detail::no_number_yet;
 };
 

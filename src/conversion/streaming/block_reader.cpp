@@ -37,8 +37,8 @@ bool BlockReader::next(Job& job)
         if (at_end_)
             continue;
         if (const std::size_t split = after_last_whole_line_end(job.input); split > 0) {
-            carry_.assign(job.input, split);
-            job.input.resize(split);
+            carry_.assign(std::string_view(job.input).substr(split));
+            job.input.shrink_to(split);
             return true;
         }
         if (job.input.size() > options_.long_line) {
@@ -51,44 +51,38 @@ bool BlockReader::next(Job& job)
 // Appends what one read of the source brings, up to a block and up to its
 // byte 26. A file fills the block; a pipe gives what has come, so that its
 // lines are converted without waiting for the next ones.
-void BlockReader::read_block(std::string& buffer)
+void BlockReader::read_block(ReadBuffer& buffer)
 {
     const std::size_t start = buffer.size();
-    buffer.resize(start + options_.block_size);
-    std::size_t count = 0;
-    try {
-        count = source_.read(buffer.data() + start, options_.block_size);
-    } catch (...) {
-        buffer.resize(start);
-        throw;
-    }
+    const std::size_t count = source_.read(buffer.room_for(options_.block_size), options_.block_size);
+    buffer.grow_by(count);
     at_end_ = count == 0;
-    buffer.resize(start + count);
-    const void* const stop = std::memchr(buffer.data() + start, end_of_file_char, count);
-    const std::size_t end = stop != nullptr ? static_cast<std::size_t>(static_cast<const char*>(stop) - buffer.data())
-                                            : buffer.size();
-    count_line_characters(std::string_view(buffer).substr(start, end - start));
+    const std::string_view read(buffer);
+    const void* const stop = std::memchr(read.data() + start, end_of_file_char, count);
+    const std::size_t end =
+        stop != nullptr ? static_cast<std::size_t>(static_cast<const char*>(stop) - read.data()) : read.size();
+    count_line_characters(read.substr(start, end - start));
     if (stop != nullptr) {
-        const int before = end > 0 ? static_cast<unsigned char>(buffer[end - 1]) : last_byte_;
+        const int before = end > 0 ? static_cast<unsigned char>(read[end - 1]) : last_byte_;
         mark_.at_line_start = before < 0 || is_line_end(static_cast<char>(before));
         mark_.column = line_characters_ + 1;
-        look_past_end_of_file(std::string_view(buffer).substr(end));
-        buffer.resize(end);
+        look_past_end_of_file(read.substr(end));
+        buffer.shrink_to(end);
         at_end_ = true;
     } else if (count > 0) {
-        last_byte_ = static_cast<unsigned char>(buffer.back());
+        last_byte_ = static_cast<unsigned char>(read.back());
     }
 }
 
 // A source that fails after whole lines: they are converted first, so that an
 // error on one of them comes first, as in the source. The line that the
 // failure cuts off is dropped, and so is all from a byte 26 on.
-bool BlockReader::keep_lines_before_failure(std::string& input)
+bool BlockReader::keep_lines_before_failure(ReadBuffer& input)
 {
     const std::string_view read = up_to_end_of_file(input);
     const bool ends_with_cr = !read.empty() && may_start_two_byte_line_end(read.back());
     const std::size_t whole_lines = ends_with_cr ? read.size() : after_last_whole_line_end(read);
-    input.resize(whole_lines);
+    input.shrink_to(whole_lines);
     return whole_lines > 0;
 }
 
@@ -141,7 +135,7 @@ void BlockReader::scan_long_line(Job& job)
     job.line_leading_blanks = 0;
     job.line_shape.reset();
     bool in_leading_blanks = true;
-    std::string& buffer = job.input;
+    ReadBuffer& buffer = job.input;
     for (;;) {
         const char* const begin = buffer.data();
         const char* const end = begin + buffer.size();
@@ -160,11 +154,11 @@ void BlockReader::scan_long_line(Job& job)
         if (stop != end) {
             const auto line_end = static_cast<std::size_t>(stop - begin);
             if (may_start_two_byte_line_end(*stop) && line_end + 1 == buffer.size() && !at_end_) {
-                buffer.assign(1, *stop);
+                buffer.assign(std::string_view(stop, 1));
                 read_block(buffer);
                 continue;
             }
-            carry_.assign(buffer, line_end + line_end_length(buffer, line_end));
+            carry_.assign(std::string_view(buffer).substr(line_end + line_end_length(buffer, line_end)));
             break;
         }
         buffer.clear();

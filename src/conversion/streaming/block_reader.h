@@ -27,8 +27,8 @@ public:
     const EndOfFileMark& end_of_file_mark() const { return mark_; }
 
 private:
-    void read_block(std::string& buffer);
-    bool keep_lines_before_failure(std::string& input);
+    void read_block(ReadBuffer& buffer);
+    bool keep_lines_before_failure(ReadBuffer& input);
     void look_past_end_of_file(std::string_view from_mark);
     void count_line_characters(std::string_view read);
     void scan_long_line(Job& job);

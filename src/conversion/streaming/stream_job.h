@@ -2,6 +2,7 @@
 #pragma once
 // A piece of the source on its way through the streaming conversion.
 
+#include "conversion/streaming/read_buffer.h"
 #include "conversion/text/line_scanner.h"
 #include "conversion/text/list_output_line.h"
 #include "conversion/text/source_line.h"
@@ -33,7 +34,7 @@ struct RefusalIfBefore {
 // for the fact; the writer, which knows the lines before, decides those.
 struct Job {
     std::uint64_t index = 0;
-    std::string input;
+    ReadBuffer input;
     bool scanned_line = false;
     LineScanner line;
     std::string line_start;

@@ -137,5 +137,46 @@ TEST(GlueCheck, FindsNumbersThatDroppedBytesWouldGlueOrSplit)
     }
 }
 
+// Long runs of digits, points and spaces are taken a word at a time, from
+// whatever state the bytes before them left: the same kept bytes and the
+// same verdict as one byte at a time.
+TEST(GlueCheck, TakesLongRunsAsByteByByte)
+{
+    const struct {
+        const char* line;
+        bool glued;
+        bool glued_to_other_character;
+    } cases[] = {
+        {"\xe2\x88\x92" "12345678.1234", true, true},
+        {"1.5E+0312345678.5", true, false},
+        {"12345678.1234E", false, false},
+        {"12345678.1234\xd0\xbc", true, true},
+        {"12345678\t12345678 -0.5", false, false},
+        {"1234567.1234567/12345678", true, false},
+        {"        12345678.  \xd0\xbc", false, false},
+        {"X=12345678 Y=-1234567.5 Z=   0.0000   ", false, false},
+        {"-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-", false, false},
+        {"12345678901234567890123456789012345678901234567890\x80", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string_view line(c.line);
+        GlueCheck whole;
+        std::string kept(line.size(), '\0');
+        kept.resize(whole.keep(line.data(), line.data() + line.size(), kept.data()));
+        GlueCheck by_byte;
+        std::string kept_by_byte;
+        for (const char& byte : line) {
+            char out = 0;
+            if (by_byte.keep(&byte, &byte + 1, &out) == 1)
+                kept_by_byte += out;
+        }
+        EXPECT_EQ(kept_by_byte, kept);
+        EXPECT_EQ(c.glued, whole.glued());
+        EXPECT_EQ(c.glued_to_other_character, whole.glued_to_other_character());
+        EXPECT_EQ(c.glued, by_byte.glued());
+    }
+}
+
 }  // namespace
 }  // namespace kelmora
