@@ -23,6 +23,25 @@ inline constexpr std::uint64_t byte_high_bits = 0x8080808080808080;
     return word;
 }
 
+// Stores a word as load_word reads it: its lowest byte at `at`.
+[[gnu::always_inline]] inline void store_word(char* at, std::uint64_t word)
+{
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap64(word);
+    std::memcpy(at, &word, 8);
+}
+
+// Eight bytes from `at` of text of at least eight bytes that ends at `end`,
+// those from `at` in the lowest bytes: where fewer than eight are left, the
+// last eight of the text, shifted so that zero bytes stand for those past
+// its end.
+[[gnu::always_inline]] inline std::uint64_t load_word_within(const char* at, const char* end)
+{
+    const auto available = end - at;
+    const std::uint64_t word = load_word(available >= 8 ? at : end - 8);
+    return available >= 8 ? word : word >> ((8 - available) * 8);
+}
+
 // Marks the bytes that part number tokens (separates_tokens: up to the space).
 // Below 0x80, a byte plus 0x5F reaches the high bit from 0x21 on; bytes from
 // 0x80 on have it already.

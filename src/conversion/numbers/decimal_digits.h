@@ -58,6 +58,15 @@ inline std::uint64_t eight_digit_text(std::uint64_t value)
     return digit_pairs_text((halves - high_pairs * 100) << 16 | high_pairs, 0x000F000F000F000F, 0x3030303030303030);
 }
 
+// A digit text word with its first `count` (0 to 8) digits, zeros in
+// front, written as spaces.
+inline std::uint64_t with_leading_spaces(std::uint64_t digits, int count)
+{
+    // '0' is 0x30 and the space 0x20: clearing each byte's 0x10 bit.
+    const std::uint64_t first = count == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (count * 8)) - 1;
+    return digits & ~(first & 0x1010101010101010);
+}
+
 // Stores the word's digits from the `skipped`-th on at `text`, all 8 bytes.
 inline void store_digit_text(char* text, std::uint64_t digits, int skipped)
 {

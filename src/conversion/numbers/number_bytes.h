@@ -109,36 +109,56 @@ inline constexpr std::array<std::uint8_t, state_count * 256> steps = [] {
     return table;
 }();
 
-// Marks (high bit) the bytes of a word other than the space, '-', '.' and
-// the digits: a run of unmarked bytes is kept whole and, after a blank or a
-// number byte, leaves the state to its last byte. The tab, though kept, is
-// marked: it is rare, and the table step takes it.
-constexpr std::uint64_t not_plainly_kept_marks(std::uint64_t word)
+// Word tests of a word's bytes with their high bits cleared, so that no
+// carry passes between bytes; each marks (high bit) the bytes it finds.
+constexpr std::uint64_t ones = 0x0101010101010101;
+constexpr std::uint64_t zero_bytes(std::uint64_t low)
 {
-    using detail::byte_high_bits;
-    constexpr std::uint64_t ones = 0x0101010101010101;
-    const std::uint64_t low = word & ~byte_high_bits;  // each byte below 0x80: no carry between bytes
     // A byte is 0 iff adding 0x7F leaves its high bit clear.
-    const auto zero = [](std::uint64_t bytes) { return ~(bytes + 0x7F * ones) & byte_high_bits; };
+    return ~(low + 0x7F * ones) & detail::byte_high_bits;
+}
+constexpr std::uint64_t number_bytes(std::uint64_t low)
+{
     // From '-' (0x2D) to '9' (0x39): adding 0x53 reaches the high bit, adding 0x46 does not.
-    const std::uint64_t from_minus_to_nine = (low + 0x53 * ones) & ~(low + 0x46 * ones) & byte_high_bits;
-    const std::uint64_t kept = (from_minus_to_nine & ~zero(low ^ ('/' * ones))) | zero(low ^ (' ' * ones));
-    // Bytes from 0x80 on are dropped, whatever their low bits.
-    return ~(kept & ~word) & byte_high_bits;
+    const std::uint64_t from_minus_to_nine = (low + 0x53 * ones) & ~(low + 0x46 * ones) & detail::byte_high_bits;
+    return from_minus_to_nine & ~zero_bytes(low ^ ('/' * ones));
 }
 
-// The marks agree with the table for every byte: unmarked bytes are kept,
-// and of the kept bytes only the tab is marked.
+// Marks the bytes of a word other than the space, '-', '.' and the digits: a
+// run of unmarked bytes is kept whole and, after a blank or a number byte,
+// leaves the state to its last byte. The tab, though kept, is marked: it is
+// rare, and the table step takes it.
+constexpr std::uint64_t not_plainly_kept_marks(std::uint64_t word)
+{
+    const std::uint64_t low = word & ~detail::byte_high_bits;
+    const std::uint64_t kept = number_bytes(low) | zero_bytes(low ^ (' ' * ones));
+    // Bytes from 0x80 on are dropped, whatever their low bits.
+    return ~(kept & ~word) & detail::byte_high_bits;
+}
+
+// Marks the bytes of a word that are no number bytes (is_number_byte).
+constexpr std::uint64_t not_number_byte_marks(std::uint64_t word)
+{
+    return ~(number_bytes(word & ~detail::byte_high_bits) & ~word) & detail::byte_high_bits;
+}
+
+// Both tests agree with the table for every byte in every place of a word of
+// 'X's (dropped): by not_plainly_kept_marks, unmarked bytes are kept and of
+// the kept bytes only the tab is marked; by not_number_byte_marks, the bytes
+// that are no number bytes are marked.
 inline constexpr bool marks_agree_with_kept_bytes = [] {
     for (unsigned byte = 0; byte < 256; ++byte) {
-        // The byte in each place of a word of 'X's (dropped).
         for (unsigned place = 0; place < 8; ++place) {
-            const std::uint64_t word = (0x5858585858585858 & ~(std::uint64_t{0xFF} << (8 * place))) |
-                                       (std::uint64_t{byte} << (8 * place));
-            const std::uint64_t marks = not_plainly_kept_marks(word);
-            const bool marked = (marks >> (8 * place) & 0x80) != 0;
-            if (marked != (kept_bytes[byte] == 0 || byte == '\t') || (marks & ~(std::uint64_t{0xFF} << (8 * place))) !=
-                                                                           (detail::byte_high_bits & ~(std::uint64_t{0xFF} << (8 * place))))
+            const std::uint64_t others = ~(std::uint64_t{0xFF} << (8 * place));
+            const std::uint64_t word = (0x5858585858585858 & others) | (std::uint64_t{byte} << (8 * place));
+            const auto marked = [&](std::uint64_t marks) { return (marks >> (8 * place) & 0x80) != 0; };
+            const auto others_marked = [&](std::uint64_t marks) {
+                return (marks & others) == (detail::byte_high_bits & others);
+            };
+            const std::uint64_t kept_marks = not_plainly_kept_marks(word);
+            const std::uint64_t number_marks = not_number_byte_marks(word);
+            if (marked(kept_marks) != (kept_bytes[byte] == 0 || byte == '\t') || !others_marked(kept_marks)
+                || marked(number_marks) == is_number_byte(static_cast<char>(byte)) || !others_marked(number_marks))
                 return false;
         }
     }

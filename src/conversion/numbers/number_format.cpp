@@ -140,7 +140,7 @@ constexpr int max_word_written_decimals = 20;
 
 // The text after the padding, its digits a word at a time: up to 8 bytes
 // past its end are written too.
-char* write_fixed_digit_words(char* at, const FixedDecimal& value, int integer_digits)
+[[gnu::always_inline]] inline char* write_fixed_digit_words(char* at, const FixedDecimal& value, int integer_digits)
 {
     *at = '-';
     at += value.negative ? 1 : 0;
@@ -321,6 +321,15 @@ std::string fixed_format(double value, int width, int decimals)
 
 char* write_integer(char* at, std::int64_t value, int width)
 {
+    constexpr std::int64_t eight_digits_end = 100000000;
+    if (value >= 0 && value < eight_digits_end && width >= 8) {
+        // A row number or a count: the last eight characters are one word,
+        // the number's eight digits with spaces for the zeros in front.
+        const auto number = static_cast<std::uint64_t>(value);
+        at = std::fill_n(at, width - 8, ' ');
+        detail::store_digit_text(at, detail::with_leading_spaces(detail::eight_digit_text(number), 8 - detail::digit_count(number)), 0);
+        return at + 8;
+    }
     const bool negative = value < 0;
     const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     return detail::write_fixed(at, {negative, magnitude, 0, 0}, width);

@@ -41,16 +41,6 @@ enum class TokenRoom { exact, word_past_end };
 
 namespace detail {
 
-// Eight bytes of a token of at least eight, those from `at` in the lowest
-// bytes: where fewer than eight are left, the last eight of the token,
-// shifted so that zero bytes, which are no digits, stand for those past its end.
-[[gnu::always_inline]] inline std::uint64_t load_eight_bytes(const char* at, const char* end)
-{
-    const auto available = end - at;
-    const std::uint64_t word = load_word(available >= 8 ? at : end - 8);
-    return available >= 8 ? word : word >> ((8 - available) * 8);
-}
-
 // Eight bytes from `at`, before the token's end, of a token followed by a
 // word of bytes that may be read: zero bytes stand for those past its end.
 [[gnu::always_inline]] inline std::uint64_t load_eight_bytes_before_room(const char* at, const char* end)
@@ -95,7 +85,7 @@ template <TokenRoom Room>
     }
     while (at != end) {
         const std::uint64_t word =
-            Room == TokenRoom::exact ? load_eight_bytes(at, end) : load_eight_bytes_before_room(at, end);
+            Room == TokenRoom::exact ? load_word_within(at, end) : load_eight_bytes_before_room(at, end);
         const int count = leading_digit_count(word);
         if (count == 0)
             break;

@@ -86,22 +86,16 @@ std::optional<RoundedToken> round_token_to(const NumberText& text)
     return value;
 }
 
-using RoundTo = std::optional<RoundedToken> (*)(const NumberText&);
-
 template <int... Decimals>
-constexpr std::array<RoundTo, sizeof...(Decimals)> rounders(std::integer_sequence<int, Decimals...>)
+constexpr std::array<detail::RoundTokenTo, sizeof...(Decimals)> rounders(std::integer_sequence<int, Decimals...>)
 {
     return {round_token_to<Decimals>...};
 }
 
-constexpr auto round_to_decimals = rounders(std::make_integer_sequence<int, max_rounded_token_decimals + 1>());
-
 }  // namespace
 
-std::optional<RoundedToken> round_token(const NumberText& text, int decimals)
-{
-    return round_to_decimals[static_cast<std::size_t>(decimals)](text);
-}
+constinit const std::array<detail::RoundTokenTo, max_rounded_token_decimals + 1> detail::round_token_to_decimals =
+    rounders(std::make_integer_sequence<int, max_rounded_token_decimals + 1>());
 
 std::optional<RoundedToken> round_token(std::string_view token, int decimals)
 {

@@ -17,6 +17,7 @@
 #include "conversion/numbers/decimal_digits.h"
 #include "conversion/numbers/number_text.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -40,8 +41,18 @@ inline constexpr std::uint64_t rounded_integer_end(int decimals)
     return detail::pow10_u64(max_rounded_token_decimals - decimals);
 }
 
-// `decimals` from 0 to max_rounded_token_decimals.
-std::optional<RoundedToken> round_token(const NumberText& text, int decimals);
+namespace detail {
+using RoundTokenTo = std::optional<RoundedToken> (*)(const NumberText&);
+// The rounding for each count of decimals, indexed by it.
+extern const std::array<RoundTokenTo, max_rounded_token_decimals + 1> round_token_to_decimals;
+}  // namespace detail
+
+// `decimals` from 0 to max_rounded_token_decimals. Inline: a row rounds
+// each of its values.
+inline std::optional<RoundedToken> round_token(const NumberText& text, int decimals)
+{
+    return detail::round_token_to_decimals[static_cast<std::size_t>(decimals)](text);
+}
 std::optional<RoundedToken> round_token(std::string_view token, int decimals);
 
 // The general format writes values from 10^-5 up positionally, so a value of

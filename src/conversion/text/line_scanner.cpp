@@ -59,6 +59,32 @@ void LineScanner::take_line_from(const char* begin, const char* numbers_from, co
     take(numbers_from, end);
 }
 
+void LineScanner::take_row(std::string_view line, const std::array<std::string_view, tokens_per_row>& tokens)
+{
+    assert(line.size() >= 8);
+    reset();
+    any_byte_ = true;
+    complete_ = true;
+    count_ = tokens_per_row;
+    const char* const line_end = line.data() + line.size();
+    for (std::size_t i = 0; i < tokens_per_row; ++i) {
+        const std::string_view token = tokens[i];
+        assert(!token.empty() && token.size() <= max_token_length && token.data() >= line.data()
+               && token.data() + token.size() <= line_end);
+        // A word at a step: the token's storage has a word of room past its
+        // longest. Most tokens are two words at most, with two in the line.
+        char* const to = tokens_[i].data();
+        if (token.size() <= 16 && line_end - token.data() >= 16) {
+            detail::store_word(to, detail::load_word(token.data()));
+            detail::store_word(to + 8, detail::load_word(token.data() + 8));
+        } else {
+            for (std::size_t done = 0; done < token.size(); done += 8)
+                detail::store_word(to + done, detail::load_word_within(token.data() + done, line_end));
+        }
+        lengths_[i] = token.size();
+    }
+}
+
 // Bytes of the filtered line: spaces and the bytes of number tokens, then a
 // word of separators past `end`, so that each run of blanks and each piece
 // of a token is found and copied eight bytes a step; the separators past

@@ -38,6 +38,14 @@ public:
     // and the tokens as they found them, and are passed over.
     void take_line_from(const char* begin, const char* numbers_from, const char* end);
 
+    // Takes a whole line of at least eight bytes, without a line end, whose
+    // tokens the caller found standing plainly in it: each a run of number
+    // bytes of at most a token's length, and before, between and after them
+    // only spaces and ASCII bytes that the filter drops, which never follow a
+    // number byte. The filter keeps those tokens as they stand and glues
+    // nothing, so the line is a row.
+    void take_row(std::string_view line, const std::array<std::string_view, tokens_per_row>& tokens);
+
     Kind kind() const;
     // Why the line, once it stopped a conversion, is no vertex's row: a glued
     // number, no number, too few or too many, or else a token that is no number.

@@ -484,6 +484,53 @@ bool is_whole_printed_vertex_line(std::string_view line, std::size_t x, const Li
     return at != no_match && starts_number_at(line, after_spaces(line, at));
 }
 
+// Where the run of number bytes at `at` ends, eight bytes a step; the line
+// has at least eight bytes.
+std::size_t number_run_end(std::string_view line, std::size_t at)
+{
+    const char* const end = line.data() + line.size();
+    while (at < line.size()) {
+        // The zero bytes that stand for those past the end are no number bytes.
+        const auto run = detail::bytes_before_mark(
+            glue_check_detail::not_number_byte_marks(detail::load_word_within(line.data() + at, end)));
+        at += static_cast<std::size_t>(run);
+        if (run < 8)
+            break;
+    }
+    return at;
+}
+
+// The coordinates of a vertex line as AutoCAD prints them, from its "X=":
+// "X=", spaces, a token, at least one space, "Y=", and so on to the third
+// token, then spaces to the line's end, each token a run of number bytes no
+// longer than a token. So the filter keeps each token as it stands, and the
+// scanner takes them without it; nullopt where the line needs the filter.
+std::optional<std::array<std::string_view, tokens_per_row>> plainly_printed_coordinates(std::string_view line,
+                                                                                        std::size_t x)
+{
+    static_assert(coordinate_label.size() >= 2 && tokens_per_row == 3);
+    if (line.size() < 8)
+        return std::nullopt;
+    std::array<std::string_view, tokens_per_row> tokens;
+    std::size_t at = x + coordinate_label.size();
+    for (std::size_t i = 0; i < tokens_per_row; ++i) {
+        if (i == 1)
+            at = after_label<'Y'>(line, at);
+        else if (i == 2)
+            at = after_label<'Z'>(line, at);
+        if (at == no_match)
+            return std::nullopt;
+        const std::size_t start = after_spaces(line, at);
+        at = number_run_end(line, start);
+        if (at == start || at - start > max_token_length || (at != line.size() && line[at] != ' '))
+            return std::nullopt;
+        tokens[i] = line.substr(start, at - start);
+    }
+    if (after_spaces(line, at) != line.size())
+        return std::nullopt;
+    return tokens;
+}
+
 bool holds_digit(std::string_view text)
 {
     return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -710,8 +757,12 @@ LineShape shape_of(std::string_view line, LineScanner* scanner)
             // Spaces, the label, spaces and "X=": no number byte.
             static_assert(!holds_number_byte(words_in(WordsOf::vertex_label, Language::russian))
                           && !holds_number_byte(coordinate_label));
-            scanner->take_line_from(line.data(), line.data() + x + coordinate_label.size(), line.data() + line.size());
-            if (is_whole_printed_vertex_line(line, x, *scanner)) {
+            const auto tokens = plainly_printed_coordinates(line, x);
+            if (tokens)
+                scanner->take_row(line, *tokens);
+            else
+                scanner->take_line_from(line.data(), line.data() + x + coordinate_label.size(), line.data() + line.size());
+            if (tokens || is_whole_printed_vertex_line(line, x, *scanner)) {
                 LineShape shape;
                 shape.start = LineStart::vertex_label;
                 shape.first_label = 'X';

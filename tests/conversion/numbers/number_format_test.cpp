@@ -275,6 +275,14 @@ TEST(IntegerFormat, RightAlignsWithoutCutting)
     EXPECT_EQ("123456789", integer_format(123456789, 8));
     EXPECT_EQ("-2147483648", integer_format(-2147483648LL, 8));
     EXPECT_EQ("0", integer_format(0, 0));
+    // Row numbers and counts of up to eight digits are written as one word.
+    for (const std::int64_t value : {0LL, 1LL, 9LL, 10LL, 12345678LL, 99999999LL, 100000000LL, -1LL}) {
+        for (const int width : {7, 8, 9, 12}) {
+            SCOPED_TRACE(std::to_string(value) + " in " + std::to_string(width));
+            EXPECT_EQ(oracle::right_aligned(std::to_string(value), width),
+                      integer_format(value, width));
+        }
+    }
     EXPECT_EQ("   abc", oracle::right_aligned("abc", 6));
     EXPECT_EQ("abcdef", oracle::right_aligned("abcdef", 3));
 }

@@ -144,6 +144,59 @@ TEST(Slips, GiveTheListOfTheWholeVertexLinesOrStopAtTheLineToFix)
     }
 }
 
+// A vertex line as AutoCAD prints it is read straight from its bytes where
+// its numbers stand plainly between its labels; every line that only looks
+// so must be read as the filter reads it, by both engines alike.
+TEST(Slips, PrintedVertexLinesAreReadAsTheFilterReadsThem)
+{
+    const std::string label = "          в точке  ";
+    const std::string digits_255(255, '1');
+    const struct {
+        const char* name;
+        std::string coordinates;
+        RowFault fault;  // none: read
+    } lines[] = {
+        {"as printed", first_vertex, RowFault::none},
+        {"spaces after", first_vertex + "   ", RowFault::none},
+        {"a word after", first_vertex + "  м", RowFault::none},
+        {"a number after", first_vertex + " 5", RowFault::more_numbers},
+        {"tabs", "X=2252858.7749\tY=580841.6513\tZ=\t0.0000", RowFault::none},
+        {"signs and bare points", "X=-2252858.7749  Y=.5  Z=  -0.", RowFault::none},
+        {"no spaces around the numbers", "X=1.5  Y=2.5  Z=3.5", RowFault::none},
+        {"many spaces", "X=" + std::string(1000, ' ') + "1.5  Y=2.5  Z=" + std::string(1000, ' ') + "3.5",
+         RowFault::none},
+        {"a number glued to the next label", "X=2252858.7749Y=580841.6513  Z=   0.0000", RowFault::glued_number},
+        {"a unit after a number", "X=2252858.7749m  Y=580841.6513  Z=   0.0000", RowFault::labelled_line},
+        {"a Cyrillic unit after a number", "X=2252858.7749м  Y=580841.6513  Z=   0.0000",
+         RowFault::number_next_to_other_character},
+        {"decimal commas", "X=2252858,7749  Y=580841,6513  Z=   0,0000", RowFault::glued_number},
+        {"exponents", "X=2.2529E+06  Y=5.8084E+05  Z=   0.0000", RowFault::glued_number},
+        {"a 255-digit number", "X=" + digits_255 + "  Y=1  Z=2", RowFault::none},
+        {"a 256-digit number", "X=" + digits_255 + "1  Y=1  Z=2", RowFault::number_too_long},
+        {"a 256-digit last number", "X=1  Y=1  Z=" + digits_255 + "1", RowFault::number_too_long},
+        {"two points", "X=1.2.3  Y=1  Z=2", RowFault::unreadable_number},
+        {"a sign alone", "X=-  Y=1  Z=2", RowFault::unreadable_number},
+        {"no last number", "X=1  Y=2  Z=", RowFault::labelled_line},
+        {"a short line", "X=1 Y=2 Z=3", RowFault::none},
+    };
+    for (const auto& line : lines) {
+        const std::string text = label + line.coordinates + "\r\n" + other_vertices;
+        for (const ListKind kind : testing::all_lists()) {
+            SCOPED_TRACE(std::string(line.name) + ", " + testing::name_of(kind));
+            ScratchFolder folder;
+            const EngineOutcome passes = testing::pass_outcome(kind, text, folder);
+            if (line.fault == RowFault::none) {
+                EXPECT_EQ("", passes.error);
+            } else {
+                EXPECT_EQ(1U, passes.line);
+                EXPECT_EQ(line.fault, passes.fault);
+            }
+            for (const StreamingOptions& options : testing::streaming_option_sets())
+                EXPECT_EQ(passes, testing::streaming_outcome(kind, text, options));
+        }
+    }
+}
+
 TEST(Slips, ReasonsNameTheFaultAndTheType)
 {
     // The article as the type is read aloud: a letter spelt out before a consonant.
