@@ -327,7 +327,8 @@ char* write_integer(char* at, std::int64_t value, int width)
         // the number's eight digits with spaces for the zeros in front.
         const auto number = static_cast<std::uint64_t>(value);
         at = std::fill_n(at, width - 8, ' ');
-        detail::store_digit_text(at, detail::with_leading_spaces(detail::eight_digit_text(number), 8 - detail::digit_count(number)), 0);
+        const std::uint64_t digits = detail::eight_digit_text(number);
+        detail::store_digit_text(at, detail::with_leading_spaces(digits, 8 - detail::digit_count(number)), 0);
         return at + 8;
     }
     const bool negative = value < 0;
