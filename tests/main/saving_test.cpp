@@ -40,16 +40,15 @@ void writeFile(const QString& path, const QByteArray& bytes)
 }
 
 // The errors of a file that cannot be created, as each system reports them:
-// Windows tells a missing folder on the way from a missing file, and wine
-// refuses a new file in Linux's /proc as access denied.
+// Windows tells a missing folder on the way from a missing file.
 #ifdef _WIN32
 const std::error_code refused_access = kelmora::platform::windows_error(ERROR_ACCESS_DENIED);
 const std::error_code missing_folder = kelmora::platform::windows_error(ERROR_PATH_NOT_FOUND);
-const std::error_code no_new_file_in_proc = refused_access;
+const std::error_code missing_file = kelmora::platform::windows_error(ERROR_FILE_NOT_FOUND);
 #else
 const std::error_code refused_access = std::make_error_code(std::errc::permission_denied);
 const std::error_code missing_folder = std::make_error_code(std::errc::no_such_file_or_directory);
-const std::error_code no_new_file_in_proc = missing_folder;
+const std::error_code missing_file = missing_folder;
 #endif
 
 QString systemReason(std::error_code error)
@@ -293,7 +292,7 @@ private slots:
         QTest::addColumn<QString>("place");
         QTest::addColumn<QString>("reason");
         QTest::newRow("read-only folder") << "read-only" << systemReason(refused_access);
-        QTest::newRow("folder nobody can create files in") << "proc" << systemReason(no_new_file_in_proc);
+        QTest::newRow("folder nobody can create files in") << "proc" << systemReason(refused_access);
         QTest::newRow("missing folder") << "missing" << systemReason(missing_folder);
     }
 
@@ -320,6 +319,13 @@ private slots:
             target = QStringLiteral("/proc/version");
             if (!QFileInfo::exists(target))
                 QSKIP("no /proc here");
+            // An ordinary user may not write the file there; root may, and
+            // then finds that no new file can be made beside it. (The Windows
+            // tests run under wine as root when the user nobody cannot reach
+            // the build folder.)
+            QFile existing(target);
+            if (existing.open(QIODevice::WriteOnly | QIODevice::Append))
+                reason = systemReason(missing_file);
         } else {
             target = folder->filePath(QStringLiteral("missing/points.akt"));
         }
