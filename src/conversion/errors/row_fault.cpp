@@ -51,7 +51,7 @@ std::string_view article_of(std::string_view type)
 bool found_at_end_of_text(RowFault fault)
 {
     return fault == RowFault::no_numbers_at_end || fault == RowFault::no_vertex
-           || fault == RowFault::text_after_end_of_file;
+           || fault == RowFault::text_after_end_of_file || fault == RowFault::short_last_z;
 }
 
 RowFaultText text_of(RowFault fault, std::string_view object_type)

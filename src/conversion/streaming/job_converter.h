@@ -7,6 +7,8 @@
 
 namespace kelmora::streaming {
 
-void convert_job(ListKind kind, Job& job);
+// `after_other_command`: the job stands in the output of a command other
+// than LIST, which the lines before it began.
+void convert_job(ListKind kind, Job& job, bool after_other_command = false);
 
 }  // namespace kelmora::streaming

@@ -19,23 +19,49 @@ ListWriter::ListWriter(ListKind kind, ByteSink& sink) : kind_(kind), sink_(sink)
         sink_.write(header);
 }
 
+bool ListWriter::needs_conversion_after_other_command(const Job& job) const
+{
+    return lines_before_.section == Section::other_command && job.judged_before_echo;
+}
+
 void ListWriter::take(Job& job)
 {
+    const auto job_error_at_or_after = [&job](std::uint64_t line) {
+        return job.error_line == 0 || line <= job.error_line;
+    };
+    if (first_row_line_ != 0 && job.first_autocad_output_line != 0 && job_error_at_or_after(job.first_autocad_output_line)) {
+        throw IoError(io_code::invalid_input)
+            .at_source_line(first_row_line_, std::move(first_row_shown_.text), RowFault::not_a_vertex_line,
+                            first_row_shown_.column);
+    }
     RefusalIfBefore* refused = nullptr;
     for (const FactBefore fact : facts_before) {
         RefusalIfBefore& refusal = job.refusals_if_before[static_cast<std::size_t>(fact)];
         if (lines_before_.holds(fact) && refusal.line != 0 && (refused == nullptr || refusal.line < refused->line))
             refused = &refusal;
     }
-    if (refused != nullptr && (job.error_line == 0 || refused->line <= job.error_line)) {
+    if (refused != nullptr && job_error_at_or_after(refused->line)) {
         throw IoError(io_code::invalid_input)
             .at_source_line(lines_ + refused->line, std::move(refused->shown.text), refused->fault,
                             refused->shown.column);
     }
     if (job.error_line != 0) {
         throw IoError(io_code::invalid_input)
-            .at_source_line(lines_ + job.error_line, std::move(job.error_shown.text), job.error_fault,
+            .at_source_line(lines_ + (job.error_named_line != 0 ? job.error_named_line : job.error_line),
+                            std::move(job.error_shown.text), job.error_fault,
                             job.error_shown.column, std::move(job.error_object_type));
+    }
+    const RefusalIfBefore& first_row = job.refusals_if_before[static_cast<std::size_t>(FactBefore::autocad_output)];
+    if (!lines_before_.autocad_output && first_row_line_ == 0 && first_row.line != 0) {
+        first_row_line_ = lines_ + first_row.line;
+        first_row_shown_ = first_row.shown;
+    }
+    if (lines_before_.autocad_output || job.lines_before_next.autocad_output)
+        first_row_line_ = 0;
+    if (job.last_read_line != 0) {
+        last_read_line_ = lines_ + job.last_read_line;
+        std::swap(last_read_shown_, job.last_read_shown);
+        last_read_z_cut_short_ = job.last_read_z_cut_short;
     }
     lines_before_.then(job.lines_before_next);
     if (is_counted(kind_))
@@ -52,6 +78,10 @@ void ListWriter::take(Job& job)
 
 StreamedList ListWriter::finish(const EndOfFileMark& mark)
 {
+    if (last_read_z_cut_short_) {
+        throw IoError(io_code::invalid_input)
+            .at_source_line(last_read_line_, last_read_shown_.text, RowFault::short_last_z, last_read_shown_.column);
+    }
     // A cycle starts on the filtered lines without numbers after the last
     // row and finds no number.
     if (ends_without_numbers_) {

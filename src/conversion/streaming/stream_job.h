@@ -50,11 +50,24 @@ struct Job {
     std::uint64_t last_filtered_line = 0;
     ShownLine last_filtered_shown;
     std::uint64_t error_line = 0;
+    // The earlier line that the error names, when not error_line itself: the
+    // first row read before a line showed the text AutoCAD's output.
+    std::uint64_t error_named_line = 0;
     ShownLine error_shown;
     RowFault error_fault = RowFault::none;
     std::string error_object_type;
     std::array<RefusalIfBefore, std::size(facts_before)> refusals_if_before;  // one per fact, in its order
     LinesBefore lines_before_next;  // what the piece's own lines tell the lines after it
+    // Converted as if no other command's output stood before it: false when
+    // a command echo came before any line that the output would pass over.
+    bool judged_before_echo = false;
+    // Its first line that showed the text AutoCAD's output, by its own lines.
+    std::uint64_t first_autocad_output_line = 0;
+    // Its last line read, and whether it is a vertex line whose Z has fewer
+    // decimals than its X and Y.
+    std::uint64_t last_read_line = 0;
+    ShownLine last_read_shown;
+    bool last_read_z_cut_short = false;
 };
 
 }  // namespace kelmora::streaming

@@ -28,6 +28,8 @@ StreamedList convert_on_calling_thread(ListKind kind, ByteSource& source, ByteSi
     Job job;
     while (reader.next(job)) {
         convert_job(kind, job);
+        if (writer.needs_conversion_after_other_command(job))
+            convert_job(kind, job, true);
         writer.take(job);
     }
     return writer.finish(reader.end_of_file_mark());
@@ -84,6 +86,9 @@ public:
             }
             if (workers_ == 0)
                 convert_job(kind_, *job);
+            // The workers take every job as standing in LIST's output.
+            if (writer.needs_conversion_after_other_command(*job))
+                convert_job(kind_, *job, true);
             writer.take(*job);
             {
                 const std::lock_guard lock(mutex_);

@@ -62,6 +62,9 @@ enum class WordsOf : std::uint8_t {
     arc_centre,         // an arc's centre
     line_end_point,     // a line's ends
     extrusion_heading,  // the heading of an extrusion direction's lines
+    command_echo,       // the command line's prompt, before the command typed
+    pause_prompt,       // LIST's prompt to go on with the next page
+    cancel_mark,        // a command cancelled
     handle_label,       // the object's handle; AutoCAD's words as the next are
     autocad_words,      // the command echo, pause prompts, the lines of widths, arcs and heights
 };
@@ -95,12 +98,16 @@ constexpr AutocadWords autocad_words[] = {
     {"to point", Language::english, WordsOf::line_end_point},
     {"Направление выдавливания", Language::russian, WordsOf::extrusion_heading},
     {"Extrusion direction", Language::english, WordsOf::extrusion_heading},
+    {"Команда:", Language::russian, WordsOf::command_echo},
+    {"Command:", Language::english, WordsOf::command_echo},
+    {"Нажмите ENTER", Language::russian, WordsOf::pause_prompt},
+    {"Press ENTER", Language::english, WordsOf::pause_prompt},
+    {"*Отмена*", Language::russian, WordsOf::cancel_mark},
+    {"*Cancel*", Language::english, WordsOf::cancel_mark},
     {"Метка", Language::russian, WordsOf::handle_label},
     {"Handle", Language::english, WordsOf::handle_label},
-    {"Команда", Language::russian, WordsOf::autocad_words},
     {"Выберите объекты", Language::russian, WordsOf::autocad_words},
     {"найдено", Language::russian, WordsOf::autocad_words},
-    {"Нажмите ENTER", Language::russian, WordsOf::autocad_words},
     {"Пространство", Language::russian, WordsOf::autocad_words},
     {"Цвет", Language::russian, WordsOf::autocad_words},
     {"Тип линий", Language::russian, WordsOf::autocad_words},
@@ -118,9 +125,10 @@ constexpr AutocadWords autocad_words[] = {
     {"конечный угол", Language::russian, WordsOf::autocad_words},
     {"уровень", Language::russian, WordsOf::autocad_words},
     {"толщина", Language::russian, WordsOf::autocad_words},
-    {"Command", Language::english, WordsOf::autocad_words},
+    {"Вес линий", Language::russian, WordsOf::autocad_words},
+    {"Масштаб типа линий", Language::russian, WordsOf::autocad_words},
+    {"Прозрачность", Language::russian, WordsOf::autocad_words},
     {"Select objects", Language::english, WordsOf::autocad_words},
-    {"Press ENTER", Language::english, WordsOf::autocad_words},
     {"Space", Language::english, WordsOf::autocad_words},
     {"Color", Language::english, WordsOf::autocad_words},
     {"Linetype", Language::english, WordsOf::autocad_words},
@@ -138,6 +146,9 @@ constexpr AutocadWords autocad_words[] = {
     {"end angle", Language::english, WordsOf::autocad_words},
     {"elevation", Language::english, WordsOf::autocad_words},
     {"thickness", Language::english, WordsOf::autocad_words},
+    {"Lineweight", Language::english, WordsOf::autocad_words},
+    {"Linetype scale", Language::english, WordsOf::autocad_words},
+    {"Transparency", Language::english, WordsOf::autocad_words},
     {"(Inserted by curve fitting)", Language::english, WordsOf::autocad_words},
 };
 
@@ -255,6 +266,11 @@ BlankMatch match_unicode_blank(std::string_view bytes)
     return match;
 }
 
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 bool is_number_byte(unsigned char c)
 {
     return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+';
@@ -323,6 +339,12 @@ LineStart start_by_words(std::string_view text, std::span<const AutocadWords> ro
             return LineStart::line_end_point;
         case WordsOf::extrusion_heading:
             return LineStart::extrusion_heading;
+        case WordsOf::command_echo:
+            return LineStart::command_echo;
+        case WordsOf::pause_prompt:
+            return LineStart::pause_prompt;
+        case WordsOf::cancel_mark:
+            return LineStart::cancel_mark;
         case WordsOf::handle_label:
         case WordsOf::autocad_words:
             return LineStart::autocad_words;
@@ -372,6 +394,66 @@ bool is_vertex_line(std::string_view text)
     return at != label_end && starts_with_coordinates(text, at);
 }
 
+// The zeros of the decimal digits other than ASCII's, each followed by its
+// nine digits (Unicode 15's Nd).
+constexpr char32_t other_script_zeros[] = {
+    0x660,   0x6F0,   0x7C0,   0x966,   0x9E6,   0xA66,   0xAE6,   0xB66,   0xBE6,   0xC66,   0xCE6,
+    0xD66,   0xDE6,   0xE50,   0xED0,   0xF20,   0x1040,  0x1090,  0x17E0,  0x1810,  0x1946,  0x19D0,
+    0x1A80,  0x1A90,  0x1B50,  0x1BB0,  0x1C40,  0x1C50,  0xA620,  0xA8D0,  0xA900,  0xA9D0,  0xA9F0,
+    0xAA50,  0xABF0,  0xFF10,  0x104A0, 0x10D30, 0x11066, 0x110F0, 0x11136, 0x111D0, 0x112F0, 0x11450,
+    0x114D0, 0x11650, 0x116C0, 0x11730, 0x118E0, 0x11950, 0x11C50, 0x11D50, 0x11DA0, 0x11F50, 0x16A60,
+    0x16AC0, 0x16B50, 0x1D7CE, 0x1D7D8, 0x1D7E2, 0x1D7EC, 0x1D7F6, 0x1E140, 0x1E2F0, 0x1E4F0, 0x1E950,
+    0x1FBF0,
+};
+
+bool is_other_script_digit(char32_t c)
+{
+    if (c < other_script_zeros[0])
+        return false;
+    return std::any_of(std::begin(other_script_zeros), std::end(other_script_zeros),
+                       [c](char32_t zero) { return c >= zero && c < zero + 10; });
+}
+
+// The command a command echo names, as typed: "_list", "'_.LIST", "СПИСОК".
+constexpr std::string_view list_command_names[] = {"list", "li", "ls", "список"};
+
+bool echoes_list_command(std::string_view text)
+{
+    std::size_t at = match_any(text, 0, rows_of(WordsOf::command_echo));
+    if (at == no_match)
+        return false;
+    at = after_blanks(text, at);
+    // The transparent, English-name and built-in forms.
+    while (at < text.size() && (text[at] == '\'' || text[at] == '_' || text[at] == '.' || text[at] == '-'))
+        ++at;
+    return std::any_of(std::begin(list_command_names), std::end(list_command_names), [&](std::string_view name) {
+        const std::size_t end = match_words(text, at, name);
+        return end != no_match && !is_letter_at(text, end) && (end == text.size() || !is_digit(text[end]));
+    });
+}
+
+
+bool holds_cancel_mark(std::string_view text)
+{
+    const auto marks = rows_of(WordsOf::cancel_mark);
+    return std::any_of(marks.begin(), marks.end(),
+                       [text](const AutocadWords& row) { return text.find(row.words) != std::string_view::npos; });
+}
+
+// "в точке", blanks or a comma, then an X of another alphabet: Cyrillic Х or х, fullwidth Ｘ or ｘ.
+bool has_other_alphabet_label(std::string_view text)
+{
+    std::size_t at = match_any(text, 0, vertex_labels);
+    if (at == no_match)
+        return false;
+    at = after_blanks(text, at);
+    if (at < text.size() && text[at] == ',')
+        at = after_blanks(text, at + 1);
+    const std::string_view rest = text.substr(at);
+    return rest.starts_with("\u0425") || rest.starts_with("\u0445") || rest.starts_with("\uFF38") ||
+           rest.starts_with("\uFF58");
+}
+
 // The header's type, or an empty view when the line is no object's header.
 std::string_view header_type(std::string_view text)
 {
@@ -400,6 +482,10 @@ LineStart start_of(std::string_view text, std::string_view& object_type)
         return LineStart::other;
     if (is_vertex_line(text))
         return LineStart::vertex_label;
+    if (const std::size_t end = match_any(text, 0, vertex_labels); end != no_match && !is_letter_at(text, end))
+        return LineStart::cut_vertex_label;
+    if (match_any(text, 0, rows_of(WordsOf::command_echo)) != no_match)
+        return LineStart::command_echo;
     if (const std::string_view type = header_type(text); !type.empty()) {
         if (std::any_of(continuing_types.begin(), continuing_types.end(),
                         [type](const AutocadWords& row) { return row.words == type; }))
@@ -531,6 +617,11 @@ std::optional<std::array<std::string_view, tokens_per_row>> plainly_printed_coor
     return tokens;
 }
 
+bool holds_non_ascii(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80U; });
+}
+
 bool holds_digit(std::string_view text)
 {
     return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -550,6 +641,18 @@ LineShape read_whole_line(std::string_view line)
 
 }  // namespace
 
+std::size_t vertex_line_after_words(std::string_view line)
+{
+    std::size_t first = std::string_view::npos;
+    for (const AutocadWords& row : vertex_labels) {
+        for (std::size_t at = line.find(row.words, 1); at < first; at = line.find(row.words, at + 1)) {
+            if (is_vertex_line(line.substr(at)))
+                first = at;
+        }
+    }
+    return first;
+}
+
 std::size_t after_blanks(std::string_view text, std::size_t at)
 {
     while (const std::size_t size = blank_size(text, at))
@@ -559,6 +662,7 @@ std::size_t after_blanks(std::string_view text, std::size_t at)
 
 std::optional<std::string_view> handle_in_line(std::string_view line)
 {
+    line = line.substr(0, vertex_line_after_words(line));
     const std::size_t start = after_blanks(line, 0);
     std::size_t at = match_any(line, start, handle_labels);
     if (at == no_match)
@@ -599,6 +703,7 @@ void LineShapeReader::reset()
 
 void LineShapeReader::take(const char* begin, const char* end)
 {
+    line_bytes_ += static_cast<std::size_t>(end - begin);
     char kept[256];
     for (const char* at = begin; at != end;) {
         const auto count = std::min(sizeof kept, static_cast<std::size_t>(end - at));
@@ -613,9 +718,25 @@ void LineShapeReader::take(const char* begin, const char* end)
     }
 }
 
+void LineShapeReader::follow_utf8(unsigned char byte)
+{
+    if ((byte & 0xC0U) == 0x80U) {
+        if (continuations_left_ == 0)
+            return;
+        code_point_ = (code_point_ << 6) | (byte & 0x3FU);
+        if (--continuations_left_ == 0 && is_other_script_digit(code_point_))
+            has_digit_ = other_script_digit_ = true;
+        return;
+    }
+    continuations_left_ = byte >= 0xF0U ? 3 : byte >= 0xE0U ? 2 : byte >= 0xC0U ? 1 : 0;
+    code_point_ = byte & (0x3FU >> continuations_left_);
+}
+
 void LineShapeReader::take_byte(unsigned char byte)
 {
     has_digit_ = has_digit_ || (byte >= '0' && byte <= '9');
+    if (byte >= 0x80U)
+        follow_utf8(byte);
     if (pending_size_ == 0) {
         if (is_space_or_tab(static_cast<char>(byte)))
             take_blank(std::string_view(reinterpret_cast<const char*>(&byte), 1));
@@ -652,8 +773,12 @@ void LineShapeReader::take_blank(std::string_view blank)
 {
     follow_labels(true, 0);
     letter_before_ = false;
-    if (in_leading_blanks_)
+    continuations_left_ = 0;
+    if (in_leading_blanks_) {
+        // A selection may start in the two spaces that AutoCAD prints before a vertex's X.
+        indented_ = ++leading_blanks_ > 2;
         return;
+    }
     if (++blank_run_ == 1)
         first_blank_.assign(blank);
     else if (blank_run_ == 2 && start_.size() < start_limit)
@@ -663,6 +788,8 @@ void LineShapeReader::take_blank(std::string_view blank)
 void LineShapeReader::take_other(unsigned char byte)
 {
     follow_labels(false, byte);
+    if (byte < 0x80U)
+        continuations_left_ = 0;
     letter_before_ = byte >= 0x80 || is_ascii_letter(byte);
     last_other_ = byte;
     in_leading_blanks_ = false;
@@ -743,11 +870,51 @@ LineShape LineShapeReader::shape()
     shape.start = start_of(start_, shape.object_type);
     if (shape.start == LineStart::log_session_header && last_other_ != ']')
         shape.start = LineStart::other;
+    switch (shape.start) {
+    case LineStart::command_echo:
+        shape.echoes_list = echoes_list_command(start_);
+        break;
+    case LineStart::pause_prompt:
+        shape.cancel_after_prompt = holds_cancel_mark(start_);
+        [[fallthrough]];
+    case LineStart::autocad_words:
+        shape.vertex_after_words = line_bytes_ <= start_limit && vertex_line_after_words(start_) != std::string_view::npos;
+        break;
+    case LineStart::cut_vertex_label:
+        shape.other_alphabet_label = has_other_alphabet_label(start_);
+        break;
+    default:
+        break;
+    }
     shape.first_label = first_label_;
     shape.whole_vertex_run = labels_ == Labels::whole;
+    shape.labels_cut_at_end = first_label_ == 'X' && (labels_ == Labels::before_number || labels_ == Labels::in_number ||
+                                                      labels_ == Labels::after_number || labels_ == Labels::next_label);
     shape.has_digit = has_digit_;
+    shape.other_script_digit = other_script_digit_;
+    shape.blank_only = in_leading_blanks_;
+    shape.indented = indented_;
     shape.malformed_number = glue_.glued() || long_run_;
     return shape;
+}
+
+bool z_cut_short(const LineShape& shape, const LineScanner& scanned)
+{
+    if (shape.first_label != 'X' || !shape.whole_vertex_run || scanned.kind() != LineScanner::Kind::row)
+        return false;
+    const auto decimals = [&](std::size_t token) {
+        const std::string_view text = scanned.token(token);
+        const std::size_t point = text.find('.');
+        return point == std::string_view::npos ? std::size_t{0} : text.size() - point - 1;
+    };
+    return decimals(2) < decimals(0) && decimals(2) < decimals(1);
+}
+
+bool z_cut_short(std::string_view line)
+{
+    LineScanner scanner;
+    scanner.take(line.data(), line.data() + line.size());
+    return z_cut_short(read_whole_line(line), scanner);
 }
 
 LineShape shape_of(std::string_view line, LineScanner* scanner)
@@ -762,7 +929,8 @@ LineShape shape_of(std::string_view line, LineScanner* scanner)
                 scanner->take_row(line, *tokens);
             else
                 scanner->take_line_from(line.data(), line.data() + x + coordinate_label.size(), line.data() + line.size());
-            if (tokens || is_whole_printed_vertex_line(line, x, *scanner)) {
+            // Bytes beyond ASCII after the numbers may hold a digit of another script.
+            if (tokens || (is_whole_printed_vertex_line(line, x, *scanner) && !holds_non_ascii(line.substr(x)))) {
                 LineShape shape;
                 shape.start = LineStart::vertex_label;
                 shape.first_label = 'X';

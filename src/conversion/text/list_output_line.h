@@ -57,6 +57,10 @@ std::size_t blank_size(std::string_view text, std::size_t at);
 // Where the blanks from `at` on end.
 std::size_t after_blanks(std::string_view text, std::size_t at);
 
+// Where the vertex line that follows AutoCAD's words on the line starts (its
+// label as AutoCAD prints it): the part of the line read; npos when none does.
+std::size_t vertex_line_after_words(std::string_view line);
+
 // The object's handle of a line "Метка = 2a3" or "Handle = 2a3" (either case,
 // blanks around "="): what follows the "=" and its blanks, without trailing
 // blanks; nothing when the line is not such a line.
@@ -74,6 +78,10 @@ enum class LineStart : std::uint8_t {
     extrusion_heading,
     autocad_words,
     log_session_header,  // "[ AutoCAD - Tue Oct 06 13:07:22 2026  ]"
+    command_echo,        // "Команда: _list", "Command:"
+    pause_prompt,        // "Нажмите ENTER для продолжения:"
+    cancel_mark,         // "*Отмена*", "*Cancel*"
+    cut_vertex_label,    // "в точке" without the "X=" of a vertex line after it
 };
 
 struct LineShape {
@@ -83,7 +91,17 @@ struct LineShape {
     std::string_view object_type;
     char first_label = 0;                    // 'X', 'Y', 'Z', or 0 for a line without labels
     bool whole_vertex_run = false;           // "X=" number "Y=" number "Z=" number from the first label
-    bool has_digit = false;
+    bool has_digit = false;                  // a decimal digit of any script
+    bool other_script_digit = false;         // a decimal digit that is not ASCII's (fullwidth, Arabic-Indic, ...)
+    bool blank_only = false;
+    bool indented = false;                   // more blanks before its first character than a vertex line has before its X
+    bool labels_cut_at_end = false;          // "X=" and more of a vertex run, but the line ends before its Z's number
+    // The vertex label and "X=" after AutoCAD's words, on a line of at most
+    // 256 bytes, which both engines keep whole.
+    bool vertex_after_words = false;
+    bool cancel_after_prompt = false;        // a pause prompt with "*Отмена*" / "*Cancel*" after it
+    bool other_alphabet_label = false;       // "в точке" then a Cyrillic or fullwidth letter for the X
+    bool echoes_list = false;                // a command echo of LIST, its aliases or transparent forms
     bool malformed_number = false;           // glued to another character or too long for a token (number_bytes.h)
     bool scanned = false;                    // shape_of filled its scanner with the line
 };
@@ -102,6 +120,7 @@ private:
     void take_blank(std::string_view blank);
     void take_other(unsigned char byte);
     void follow_labels(bool blank, unsigned char byte);
+    void follow_utf8(unsigned char byte);
 
     enum class Labels : std::uint8_t { seeking, label, before_number, in_number, after_number, next_label, whole, not_whole };
 
@@ -120,6 +139,12 @@ private:
     bool letter_before_ = false;
     char first_label_ = 0;
     bool has_digit_ = false;
+    bool other_script_digit_ = false;
+    bool indented_ = false;
+    std::size_t leading_blanks_ = 0;
+    std::size_t line_bytes_ = 0;
+    char32_t code_point_ = 0;  // of the UTF-8 sequence being read
+    int continuations_left_ = 0;
     GlueCheck glue_;
     unsigned char last_other_ = 0;  // the last byte that is no blank's
     std::size_t kept_run_ = 0;  // kept bytes since the last blank
@@ -131,12 +156,22 @@ private:
 // the caller then reuses (LineShape::scanned).
 LineShape shape_of(std::string_view line, LineScanner* scanner = nullptr);
 
+// Whether a vertex line's Z has fewer decimals than its X and Y, as the last
+// line of a selection that ends inside its Z has: LIST prints the three alike.
+bool z_cut_short(const LineShape& shape, const LineScanner& scanned);
+bool z_cut_short(std::string_view line);
+
 enum class LineUse : std::uint8_t { read, skipped, refused };
 
 struct LineVerdict {
     LineUse use = LineUse::read;
     RowFault fault = RowFault::none;
     std::string_view object_type = {};  // other_object's, viewing the judged line as its shape does
+    // A refusal that names an earlier line, the first row read before the
+    // text showed itself AutoCAD's output: that line's number; 0 names this line.
+    std::size_t named_line = 0;
+    // Read from the vertex line after AutoCAD's words (vertex_line_after_words).
+    bool from_vertex_label = false;
 };
 
 inline bool is_header(LineStart start)
@@ -145,15 +180,50 @@ inline bool is_header(LineStart start)
            start == LineStart::other_header;
 }
 
+// A line read as a row of numbers without labels: a spreadsheet's row, or
+// words with numbers, which only a text that is not AutoCAD's output may hold.
+inline bool reads_as_row(const LineShape& shape)
+{
+    return shape.start == LineStart::other && shape.first_label == 0 && shape.has_digit && !shape.other_script_digit;
+}
+
+// Whether the line shows that the text is AutoCAD's output: a vertex line,
+// a header, a command echo, a labelled line, or AutoCAD's words with a number.
+// In such a text only vertex lines are read.
+inline bool shows_autocad_output(const LineShape& shape)
+{
+    switch (shape.start) {
+    case LineStart::other:
+    case LineStart::cancel_mark:
+        return shape.first_label != 0;
+    case LineStart::autocad_words:
+    case LineStart::pause_prompt:
+    case LineStart::arc_centre:
+    case LineStart::line_end_point:
+        return shape.has_digit || shape.first_label != 0;
+    default:
+        return true;
+    }
+}
+
 // The facts about the lines before a line that can refuse it.
-enum class FactBefore : std::uint8_t { vertex, header_or_vertex, after_extrusion_heading };
+enum class FactBefore : std::uint8_t {
+    vertex,
+    header_or_vertex,
+    after_extrusion_heading,
+    autocad_output,
+    after_pause_prompt,
+};
 
 inline constexpr FactBefore facts_before[] = {FactBefore::vertex, FactBefore::header_or_vertex,
-                                              FactBefore::after_extrusion_heading};
+                                              FactBefore::after_extrusion_heading, FactBefore::autocad_output,
+                                              FactBefore::after_pause_prompt};
 
 // The fault for which the lines before refuse a line of this shape when the
 // fact holds of them; none when the fact does not matter to the line. No
-// other verdict depends on the lines before.
+// other verdict depends on the lines before, but for the output of a command
+// other than LIST (Section) and the rows read before the text showed itself
+// AutoCAD's output (ListOutputReader).
 inline RowFault refusal_if(FactBefore fact, const LineShape& shape)
 {
     switch (fact) {
@@ -165,6 +235,10 @@ inline RowFault refusal_if(FactBefore fact, const LineShape& shape)
         return shape.has_digit && !is_header(shape.start) && shape.start != LineStart::log_session_header
                    ? RowFault::extrusion_direction
                    : RowFault::none;
+    case FactBefore::autocad_output:
+        return reads_as_row(shape) ? RowFault::not_a_vertex_line : RowFault::none;
+    case FactBefore::after_pause_prompt:
+        return shape.start == LineStart::cancel_mark ? RowFault::list_cancelled : RowFault::none;
     }
     return RowFault::none;
 }
@@ -175,6 +249,10 @@ inline bool decides_extrusion(const LineShape& shape)
     return shape.start == LineStart::extrusion_heading || shape.has_digit || is_header(shape.start);
 }
 
+// Whose output the lines stand in: the lines before the first command echo
+// are taken as LIST's; after an echo, that command's, up to the next echo.
+enum class Section : std::uint8_t { list, other_command };
+
 // The facts about the lines before a line. A text judged in pieces, each
 // piece without the lines before it, learns from each piece's lines what
 // they tell the lines after them, and joins the pieces in order (then).
@@ -183,6 +261,11 @@ struct LinesBefore {
     bool vertex = false;
     bool after_extrusion_heading = false;  // no line with a digit or header since it
     bool extrusion_decided = false;        // a line of them set or cleared after_extrusion_heading
+    bool autocad_output = false;           // a line showed the text AutoCAD's output
+    bool after_pause_prompt = false;       // the last line with more than blanks was a pause prompt
+    bool pause_decided = false;
+    Section section = Section::list;
+    bool section_decided = false;          // a command echo came
 
     bool holds(FactBefore fact) const
     {
@@ -193,20 +276,46 @@ struct LinesBefore {
             return header_or_vertex;
         case FactBefore::after_extrusion_heading:
             return after_extrusion_heading;
+        case FactBefore::autocad_output:
+            return autocad_output;
+        case FactBefore::after_pause_prompt:
+            return after_pause_prompt;
         }
         return false;
     }
 
     // Whether the fact is known from these lines alone, whatever lines came
-    // before them: a line makes the first two true for good.
+    // before them: a line makes the first two, and autocad_output, true for good.
     bool decides(FactBefore fact) const
     {
-        return fact == FactBefore::after_extrusion_heading ? extrusion_decided : holds(fact);
+        switch (fact) {
+        case FactBefore::after_extrusion_heading:
+            return extrusion_decided;
+        case FactBefore::after_pause_prompt:
+            return pause_decided;
+        default:
+            return holds(fact);
+        }
+    }
+
+    // Whether the LIST rules judge the line: not a command echo, nor a line
+    // of another command's output, which are passed over, numbers and all.
+    bool judge_as_list_output(const LineShape& shape) const
+    {
+        return shape.start != LineStart::command_echo && section == Section::list;
     }
 
     // Adds what a line of this shape, so judged, tells about the lines after it.
     void note(const LineShape& shape, LineUse use)
     {
+        if (shape.start == LineStart::command_echo) {
+            section = shape.echoes_list ? Section::list : Section::other_command;
+            section_decided = autocad_output = pause_decided = true;
+            after_pause_prompt = false;
+            return;
+        }
+        if (section == Section::other_command)
+            return;
         if (shape.start == LineStart::vertex_label && use == LineUse::read)
             header_or_vertex = vertex = true;
         else if (is_header(shape.start) && use == LineUse::skipped)
@@ -215,6 +324,11 @@ struct LinesBefore {
             after_extrusion_heading = shape.start == LineStart::extrusion_heading;
             extrusion_decided = true;
         }
+        autocad_output = autocad_output || shows_autocad_output(shape);
+        if (!shape.blank_only) {
+            after_pause_prompt = shape.start == LineStart::pause_prompt;
+            pause_decided = true;
+        }
     }
 
     // These lines, then the `later` ones.
@@ -222,9 +336,18 @@ struct LinesBefore {
     {
         header_or_vertex = header_or_vertex || later.header_or_vertex;
         vertex = vertex || later.vertex;
+        autocad_output = autocad_output || later.autocad_output;
         if (later.extrusion_decided) {
             after_extrusion_heading = later.after_extrusion_heading;
             extrusion_decided = true;
+        }
+        if (later.pause_decided) {
+            after_pause_prompt = later.after_pause_prompt;
+            pause_decided = true;
+        }
+        if (later.section_decided) {
+            section = later.section;
+            section_decided = true;
         }
     }
 };
@@ -237,7 +360,15 @@ inline LineVerdict verdict_by_itself(const LineShape& shape)
     case LineStart::polyline_header:
     case LineStart::log_session_header:
     case LineStart::extrusion_heading:
+    case LineStart::command_echo:
+    case LineStart::cancel_mark:
+        return {LineUse::skipped, RowFault::none};
     case LineStart::autocad_words:
+    case LineStart::pause_prompt:
+        if (shape.cancel_after_prompt)
+            return {LineUse::refused, RowFault::list_cancelled};
+        if (shape.vertex_after_words && shape.whole_vertex_run)
+            return {LineUse::read, RowFault::none, {}, 0, true};
         return {LineUse::skipped, RowFault::none};
     case LineStart::other_header:
         return {LineUse::refused, RowFault::other_object, shape.object_type};
@@ -249,12 +380,27 @@ inline LineVerdict verdict_by_itself(const LineShape& shape)
         if (shape.has_digit)
             return {LineUse::refused, RowFault::line_end_point};
         return {LineUse::skipped, RowFault::none};
+    case LineStart::coordinates:
+        // Indented: the extrusion direction or another object's point, not a
+        // vertex line whose start was not copied.
+        if (shape.indented)
+            return {LineUse::refused, RowFault::extrusion_direction};
+        break;
+    case LineStart::cut_vertex_label:
+        if (shape.other_alphabet_label)
+            return {LineUse::refused, RowFault::label_in_other_alphabet};
+        return {LineUse::refused, shape.first_label == 0 || shape.labels_cut_at_end ? RowFault::cut_vertex_line_end
+                                                                                    : RowFault::labelled_line};
     default:
         break;
     }
+    if (shape.other_script_digit)
+        return {LineUse::refused, RowFault::other_script_digit};
     if (shape.first_label != 0) {
         if (shape.whole_vertex_run || shape.malformed_number)
             return {LineUse::read, RowFault::none};
+        if (shape.labels_cut_at_end)
+            return {LineUse::refused, RowFault::cut_vertex_line_end};
         return {LineUse::refused, shape.first_label == 'X' ? RowFault::labelled_line : RowFault::cut_vertex_line};
     }
     if (!shape.has_digit)
@@ -265,6 +411,8 @@ inline LineVerdict verdict_by_itself(const LineShape& shape)
 // Inline: the streaming engine asks for every line.
 inline LineVerdict verdict_of(const LineShape& shape, const LinesBefore& before)
 {
+    if (!before.judge_as_list_output(shape))
+        return {LineUse::skipped, RowFault::none};
     for (const FactBefore fact : facts_before) {
         if (before.holds(fact)) {
             if (const RowFault fault = refusal_if(fact, shape); fault != RowFault::none)
@@ -274,19 +422,31 @@ inline LineVerdict verdict_of(const LineShape& shape, const LinesBefore& before)
     return verdict_by_itself(shape);
 }
 
-// The verdicts of a source's lines in order.
+// The verdicts of a source's lines in order. Rows read before any line
+// showed the text AutoCAD's output are refused once one does, naming the
+// first of them: such a text holds only vertex lines.
 class ListOutputReader {
 public:
-    LineVerdict next(std::string_view line)
+    // `number`: the line's number, by which a later refusal names it.
+    LineVerdict next(std::string_view line, std::size_t number = 0)
     {
         const LineShape shape = shape_of(line);
-        const LineVerdict verdict = verdict_of(shape, before_);
+        LineVerdict verdict = verdict_of(shape, before_);
+        if (before_.section == Section::list && !before_.autocad_output) {
+            if (verdict.use == LineUse::read && reads_as_row(shape)) {
+                if (first_row_ == 0)
+                    first_row_ = number;
+            } else if (first_row_ != 0 && shows_autocad_output(shape)) {
+                verdict = {LineUse::refused, RowFault::not_a_vertex_line, {}, first_row_};
+            }
+        }
         before_.note(shape, verdict.use);
         return verdict;
     }
 
 private:
     LinesBefore before_;
+    std::size_t first_row_ = 0;
 };
 
 }  // namespace kelmora

@@ -67,9 +67,9 @@ TEST(WholeRows, ANumberNextToAnotherCharacterOrTooLongStopsBothEngines)
          RowFault::number_next_to_other_character},
         {"an en dash", "  в точке  X=" + en_dash + "1.5 Y=2 Z=0", RowFault::number_next_to_other_character},
         {"a fullwidth minus", "1 2 " + wide_minus + "3", RowFault::number_next_to_other_character},
-        {"a fullwidth digit first", "  в точке  X=" + wide_two + "252858.7749 Y=1 Z=0", RowFault::number_next_to_other_character},
-        {"a fullwidth digit last", "  at point  X=1 Y=580841.651" + wide_three + " Z=0", RowFault::number_next_to_other_character},
-        {"at the start of the line", wide_two + "1 2 3", RowFault::number_next_to_other_character},
+        {"a fullwidth digit first", "  в точке  X=" + wide_two + "252858.7749 Y=1 Z=0", RowFault::other_script_digit},
+        {"a fullwidth digit last", "  at point  X=1 Y=580841.651" + wide_three + " Z=0", RowFault::other_script_digit},
+        {"at the start of the line", wide_two + "1 2 3", RowFault::other_script_digit},
         {"at the end of the line", "1 2 3м", RowFault::number_next_to_other_character},
         {"a unit after a blank", "1 2 3 м", RowFault::none},
         {"a label before its blank", "точке X=1 Y=2 Z=3", RowFault::none},
@@ -78,8 +78,11 @@ TEST(WholeRows, ANumberNextToAnotherCharacterOrTooLongStopsBothEngines)
         {"a 256-digit number first", digits_255 + "7 2", RowFault::number_too_long},
         {"a 300-digit fourth number", "1 2 3 " + digits_255 + "77", RowFault::number_too_long},
     };
+    // Rows without labels stand in a text of rows; labelled lines in AutoCAD's output.
+    const std::string row = "2252858.7749 580841.6513 0.0000";
     for (const auto& c : cases) {
-        testing::expect_both_engines_agree(c.name, vertex + "\r\n" + c.line + "\r\n", [&](const EngineOutcome& passes) {
+        const std::string& before = c.line.find('=') == std::string::npos ? row : vertex;
+        testing::expect_both_engines_agree(c.name, before + "\r\n" + c.line + "\r\n", [&](const EngineOutcome& passes) {
             EXPECT_EQ(c.fault, passes.fault);
             EXPECT_EQ(c.fault == RowFault::none ? "" : "Invalid input", passes.error);
             EXPECT_EQ(c.fault == RowFault::none ? 0u : 2u, passes.line);

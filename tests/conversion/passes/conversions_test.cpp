@@ -171,7 +171,7 @@ TEST_F(ConversionTest, CarriesSignsZAndWideValuesThrough)
     const PaneText source = pane_of({
         vertex_line("-12.5", "12.9996", "12.3456"),
         vertex_line("123456789.1", "-3.25", "-3.25") + "  м",
-        "  1 2 3  ",
+        vertex_line("1", "2", "3"),
     });
     PaneText mapcad;
     convert_in_passes(ListKind::mapcad, source, mapcad, folder);

@@ -49,7 +49,7 @@ TEST(FilterPass, KeepsOnlyBlanksMinusSignsPointsAndDigits)
         {"a line without a digit gives no line", pane_of({"Итого:", "*Отмена*", "-----", " - . "}), ""},
         {"AutoCAD's words and headers give no line",
          pane_of({"Команда: _list", "  LWPOLYLINE  Слой: \"0\"", "     площадь   43243.6023"}), ""},
-        {"a refused line gives no line either", pane_of({"  центр  X=1.5  Y=2  Z=0", "1 2 3"}), "1 2 3\r\n"},
+        {"a refused line gives no line either", pane_of({"1 2 3", "  центр  X=1.5  Y=2  Z=0"}), "1 2 3\r\n"},
         {"spaces stay", pane_of({"   1"}), "   1\r\n"},
         {"a tab parts numbers", pane_of({"1.5\t2.5\t0.0"}), "1.5\t2.5\t0.0\r\n"},
         {"decimal comma", pane_of({"1,5"}), "15\r\n"},

@@ -233,6 +233,8 @@ TEST(StreamingConversion, RoundsValuesNextToHalvesAsThePassesDo)
 TEST(StreamingConversion, BothEnginesNameTheLineToFix)
 {
     const std::string vertex = vertex_line("2252858.7749", "580841.6513");
+    // A text of rows without labels, which AutoCAD's output may not hold.
+    const std::string row = "2252858.7749 580841.6513 0.0000";
     const struct {
         const char* name;
         std::string text;
@@ -240,13 +242,13 @@ TEST(StreamingConversion, BothEnginesNameTheLineToFix)
         std::string line_text;
         RowFault fault;
     } cases[] = {
-        {"a short row after blank lines", vertex + "\r\n\r\n\r\n 1 2\r\n" + vertex + "\r\n", 4, "1 2",
+        {"a short row after blank lines", row + "\r\n\r\n\r\n 1 2\r\n" + row + "\r\n", 4, "1 2",
          RowFault::fewer_numbers},
-        {"a long row", vertex + "\r\n1 2 3 4\r\n", 2, "1 2 3 4", RowFault::more_numbers},
+        {"a long row", row + "\r\n1 2 3 4\r\n", 2, "1 2 3 4", RowFault::more_numbers},
         {"a glued number", vertex + "\r\nx=2.2529E+06 Y=1 Z=0\r\n", 2, "x=2.2529E+06 Y=1 Z=0", RowFault::glued_number},
-        {"a malformed token", vertex + "\n" + vertex + "\nИтого - 12\n", 3, "Итого - 12", RowFault::fewer_numbers},
-        {"a token that is no number", vertex + "\n1..2 3 4\n", 2, "1..2 3 4", RowFault::unreadable_number},
-        {"one number after the vertices", vertex + "\r\nИтого: 5\r\n\r\n\r\n", 2, "Итого: 5", RowFault::fewer_numbers},
+        {"a malformed token", row + "\n" + row + "\nИтого - 12\n", 3, "Итого - 12", RowFault::fewer_numbers},
+        {"a token that is no number", row + "\n1..2 3 4\n", 2, "1..2 3 4", RowFault::unreadable_number},
+        {"one number after the rows", row + "\r\nИтого: 5\r\n\r\n\r\n", 2, "Итого: 5", RowFault::fewer_numbers},
         {"LF CR is two line ends", "1 2 3\n\r1 2\r\n", 3, "1 2", RowFault::fewer_numbers},
         {"a line cut to 80 characters", "1 2 3\r\n" + repeated("слой ", 20) + "7 \r\n", 2,
          repeated("слой ", 16), RowFault::fewer_numbers},

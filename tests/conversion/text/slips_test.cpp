@@ -115,6 +115,71 @@ std::vector<Slip> slips()
                      "Регенерация модели.\r\n" + first_vertex_line + "\r\n*Отмена*\r\nОтменено.\r\n" +
                          "Подготовка к печати...\r\n*Прервано*\r\n" + std::string(60, '-') + "\r\n - . \r\n" +
                          other_vertices + "Команда: *Прервано*\r\n"});
+    // What the text around the vertex lines holds: AutoCAD's log or the
+    // command window, with other commands, cancelled listings and cut ends.
+    const std::string v1 = first_vertex_line + "\r\n";
+    const std::string cut_last = "          в точке  X=2253399.8738  Y=581083.8814  Z=   0.";
+    const std::string wide_digits = "\uFF12\uFF15\uFF12\uFF12\uFF18\uFF15\uFF18.\uFF17";
+    const std::string arabic_digits = "\u0662\u0665\u0662.\u0667";
+    const struct {
+        const char* name;
+        std::string text;
+        LineUse use;  // of the line that the slip is about
+        std::size_t line;
+        RowFault fault;
+    } around[] = {
+        {"an ID after the LIST", "Команда: _list\r\nВыберите объекты: найдено: 1\r\n" + vertices +
+             "Команда: _id\r\nУкажите точку:\r\nX = 1.0000     Y = 2.0000     Z = 0.0000\r\nКоманда:\r\n",
+         LineUse::skipped, 0, RowFault::none},
+        {"an English ID before the LIST", "Command: ID\r\nSpecify point:  X = 1.0000     Y = 2.0000     Z = 0.0000\r\n"
+             "Command: LIST\r\n" + vertices,
+         LineUse::skipped, 0, RowFault::none},
+        {"a DIST between two pages of the LIST", "Команда: '_list\r\n" + v1 + "Команда: _dist\r\n"
+             "Расстояние = 10.0000,  Угол в плоскости XY = 0,  Угол от плоскости XY = 0\r\n"
+             "Дельта X = 10.0000,  Дельта Y = 0.0000,   Дельта Z = 0.0000\r\nКоманда: LI\r\n" + other_vertices,
+         LineUse::skipped, 0, RowFault::none},
+        {"a command we do not know", "Команда: ОБЛАСТЬ\r\nТочка 1: 2.5 3.5\r\n(1.5 2.5 0.0)\r\nКоманда: СПИСОК\r\n" +
+             vertices, LineUse::skipped, 0, RowFault::none},
+        {"words with numbers among the vertices", v1 + "Точка 1: 2.5 3.5\r\n" + other_vertices, LineUse::refused, 2,
+         RowFault::not_a_vertex_line},
+        {"a point in brackets among the vertices", v1 + "(1.5 2.5 0.0)\r\n" + other_vertices, LineUse::refused, 2,
+         RowFault::not_a_vertex_line},
+        {"a row before the first vertex line", "1.5 2.5 0.0\r\n\r\n" + vertices, LineUse::refused, 1,
+         RowFault::not_a_vertex_line},
+        {"a row before the command echo", "Точка 1: 2.5 3.5\r\nКоманда: _list\r\n" + vertices, LineUse::refused, 1,
+         RowFault::not_a_vertex_line},
+        {"a LIST cancelled at its pause prompt", v1 + "Нажмите ENTER для продолжения:\r\n*Отмена*\r\n" + other_vertices,
+         LineUse::refused, 3, RowFault::list_cancelled},
+        {"an English LIST cancelled on the prompt's line", v1 + "Press ENTER to continue: *Cancel*\r\n",
+         LineUse::refused, 2, RowFault::list_cancelled},
+        {"a cancel after the selection prompt", "Выберите объекты: *Отмена*\r\n" + vertices, LineUse::skipped, 0,
+         RowFault::none},
+        {"a selection that ends inside the last Z", vertices + cut_last, LineUse::refused, 4, RowFault::short_last_z},
+        {"a selection that ends after the last label", vertices + "          в точке  X", LineUse::refused, 4,
+         RowFault::cut_vertex_line_end},
+        {"a selection that ends at the last Z's label", vertices + "          в точке  X=1.0000  Y=2.0000  Z=",
+         LineUse::refused, 4, RowFault::cut_vertex_line_end},
+        {"a vertex line after the pause prompt", v1 + "Нажмите ENTER для продолжения:" + other_vertices, LineUse::read, 0,
+         RowFault::none},
+        {"a vertex line after the handle", "   Метка = 2a3" + first_vertex_line + "\r\n" + other_vertices,
+         LineUse::read, 0, RowFault::none},
+        {"a vertex line after the area", "      площадь   43243.6023" + first_vertex_line + "\r\n" + other_vertices,
+         LineUse::read, 0, RowFault::none},
+        {"the extrusion direction at the top", header_lines.back() + "\r\n" + vertices, LineUse::refused, 1,
+         RowFault::extrusion_direction},
+        {"fullwidth digits", v1 + "          в точке  X=" + wide_digits + "  Y=1.0000  Z=0.0000\r\n" + other_vertices,
+         LineUse::refused, 2, RowFault::other_script_digit},
+        {"Arabic-Indic digits without labels", "1 2 3\r\n" + arabic_digits + " 1 2\r\n", LineUse::refused, 2,
+         RowFault::other_script_digit},
+        {"a Cyrillic X", v1 + "          в точке  \u0425=2252858.7749  Y=1.0000  Z=0.0000\r\n" + other_vertices,
+         LineUse::refused, 2, RowFault::label_in_other_alphabet},
+        {"a fullwidth X", v1 + "          в точке  \uFF38=1.0000  Y=1.0000  Z=0.0000\r\n" + other_vertices,
+         LineUse::refused, 2, RowFault::label_in_other_alphabet},
+    };
+    for (const auto& slip : around) {
+        EXPECT_EQ(slip.use == LineUse::refused, slip.line != 0) << slip.name;
+        slips.push_back({slip.name, slip.text, slip.line, slip.fault});
+    }
     slips.push_back({"tabbed rows",
                      "2252858.7749\t580841.6513\t0.0000\r\n2253078.3339\t581058.6991\t0\r\n"
                      "\t2253399.8738 \t581083.8814\t\t0.0000\t\r\n"});
@@ -176,7 +241,7 @@ TEST(Slips, PrintedVertexLinesAreReadAsTheFilterReadsThem)
         {"a 256-digit last number", "X=1  Y=1  Z=" + digits_255 + "1", RowFault::number_too_long},
         {"two points", "X=1.2.3  Y=1  Z=2", RowFault::unreadable_number},
         {"a sign alone", "X=-  Y=1  Z=2", RowFault::unreadable_number},
-        {"no last number", "X=1  Y=2  Z=", RowFault::labelled_line},
+        {"no last number", "X=1  Y=2  Z=", RowFault::cut_vertex_line_end},
         {"a short line", "X=1 Y=2 Z=3", RowFault::none},
     };
     for (const auto& line : lines) {
