@@ -28,6 +28,11 @@ SourceFile readSourceFile(const QString& path)
     const std::string name = platformFileName(path);
     if (kelmora::platform::folder_exists(name))
         return {{}, QStringLiteral("%1 — папка, а не файл. Откройте файл с текстом из AutoCAD.").arg(shownName(path))};
+    if (kelmora::platform::is_special_file(name)) {
+        return {{},
+                QStringLiteral("%1 — не обычный файл, а канал, устройство или гнездо. Откройте файл с текстом из AutoCAD.")
+                    .arg(shownName(path))};
+    }
     std::optional<std::string> bytes;
     try {
         bytes = kelmora::read_file_bytes(name, largestSourceFile);

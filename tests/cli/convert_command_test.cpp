@@ -360,7 +360,7 @@ TEST_F(ConvertCommand, EchoesTheFailingLineWithItsControlBytesEscaped)
     } cases[] = {
         {"a terminal's title sequence", "X=1 \x1b]0;owned\x07\r\n",
          ": a labelled line that is not a vertex line\nline 1: X=1 \\x1B]0;owned\\x07\n"},
-        {"delete and a tab", "1 2 3\r\nX=\x7f\tY=\x01\r\n",
+        {"delete and a tab", "X=1 Y=2 Z=3\r\nX=\x7f\tY=\x01\r\n",
          ": a labelled line that is not a vertex line\nline 2: X=\\x7F\\x09Y=\\x01\n"},
         {"an empty source", "", ": the text holds no vertex\n"},
         {"spaces and tabs only", "   \r\n\t\r\n", ": the text holds no vertex\n"},
@@ -461,7 +461,8 @@ TEST_F(ConvertCommand, ReportsAnErrorWhileThePipeStaysOpen)
         std::string err;
     } cases[] = {
         {"a malformed first line", "X=1..2 Y=3 Z=4\r\n", ": a number that cannot be read\nline 1: X=1..2 Y=3 Z=4\n"},
-        {"a short row after vertices", vertex + vertex + "1 2\r\n", ": fewer than three numbers\nline 3: 1 2\n"},
+        {"a row after vertices", vertex + vertex + "1 2\r\n",
+         ": a line with numbers in AutoCAD's output that is not a vertex line\nline 3: 1 2\n"},
     };
     for (const auto& c : cases) {
         for (const std::string kind : {"akt", "txt", "csv", "clip"}) {

@@ -17,6 +17,9 @@
 #include <QUrl>
 #include <filesystem>
 #include <system_error>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -171,6 +174,15 @@ private slots:
             << QStringLiteral("Файл «%1» больше 256 МБ: окно такой текст не вместит. Преобразуйте его программой "
                               "kelmora-convert.")
                    .arg(shown(huge));
+#ifndef _WIN32
+        // Opening a pipe that nobody writes would hold the window until somebody does.
+        const std::string pipe = folder.file("pipe.log");
+        QVERIFY(::mkfifo(pipe.c_str(), 0600) == 0);
+        QTest::newRow("a pipe")
+            << QList<QUrl>{url(pipe)}
+            << QStringLiteral("«%1» — не обычный файл, а канал, устройство или гнездо. Откройте файл с текстом из AutoCAD.")
+                   .arg(shown(pipe));
+#endif
         QTest::newRow("text that cannot be decoded")
             << QList<QUrl>{url(odd)}
             << QStringLiteral("Файл «%1» не читается как текст.\n\nСтрока 8: текст в UTF-16 с нечётным числом "

@@ -125,7 +125,7 @@ TEST(HostileInput, LongRunsOfDigitsStopTheConversion)
 
 TEST(HostileInput, NegativeZeroKeepsItsSignEverywhere)
 {
-    const std::string source = vertex_line("-0.0000", "-0", "-.0") + "\r\n" + vertex_line("-0.0004", "-0.0005", "-0.0") + "\r\n";
+    const std::string source = vertex_line("-0.0000", "-0", "-.0") + "\r\n" + vertex_line("-0.0004", "-0.0005", "-0.0000") + "\r\n";
     EXPECT_EQ(mapcad_list("  -0  -0\r\n  -0.001  -0\r\n"), outcome_of(conversion_cases[0], source));
     EXPECT_EQ("       2\r\n"
               "       1        -0.000        -0.000    -0.000\r\n"
@@ -142,7 +142,7 @@ TEST(HostileInput, TenMillionBlanksAreSkipped)
     const std::string blanks(10'000'000, ' ');
     for (const ConversionCase& conversion : conversion_cases)
         EXPECT_EQ("Invalid input", outcome_of(conversion, blanks + "\r\n")) << conversion.list;
-    EXPECT_EQ(mapcad_list("  2  1\r\n"), outcome_of(conversion_cases[0], blanks + "X=1 Y=2 Z=3\r\n"));
+    EXPECT_EQ(mapcad_list("  2  1\r\n"), outcome_of(conversion_cases[0], blanks + "в точке  X=1 Y=2 Z=3\r\n"));
     EXPECT_EQ(mapcad_list("  2  1\r\n"), outcome_of(conversion_cases[0], "X=1" + blanks + "Y=2 Z=3" + blanks));
 }
 

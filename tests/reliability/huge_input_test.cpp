@@ -124,7 +124,7 @@ TEST_F(HugeInput, ASingleLineOfFiftyMegabytes)
 {
     // One vertex and 50 MB of words after it, without a line end.
     SourceFile words(work.file("words.txt"));
-    words.append("X=1.5 Y=2.5 Z=0");
+    words.append("X=1.5 Y=2.5 Z=0.0");
     words.append_repeated(" в точке слой", 50'000'000);
     auto result = convert("akt", words);
     ASSERT_EQ(0, result.exit_code) << result.standard_error;

@@ -73,6 +73,9 @@ private:
 bool is_folder(const std::string& path);
 // Whether a folder of that name exists, also at the end of links.
 bool folder_exists(const std::string& path);
+// Whether the path names something other than a file or a folder: a pipe, a
+// device or a socket, which opening may wait on. Asked without opening it.
+bool is_special_file(const std::string& path);
 
 // Deletes the file of that name.
 std::error_code remove_file(const std::string& path);

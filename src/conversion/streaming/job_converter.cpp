@@ -115,10 +115,6 @@ private:
         const LineVerdict verdict = verdict_of(shape, before);
         read_from_vertex_label_ = verdict.from_vertex_label;
         before.note(shape, verdict.use);
-        if (verdict.use == LineUse::refused) {
-            stop_at(text, verdict.fault, verdict.object_type);
-            return verdict.use;
-        }
         if (!showed_output && before.autocad_output) {
             job_.first_autocad_output_line = job_.lines;
             // Rows read before it, which such a text may not hold.
@@ -131,6 +127,8 @@ private:
                 return LineUse::refused;
             }
         }
+        if (verdict.use == LineUse::refused)
+            stop_at(text, verdict.fault, verdict.object_type);
         return verdict.use;
     }
 

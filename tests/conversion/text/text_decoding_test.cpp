@@ -206,11 +206,12 @@ TEST(TextDecoding, AnErrorBeforeTheUndecodableLineComesFirst)
     } cases[] = {
         {"an arc's centre", little_endian_mark + le(vertex + "\r\n  центр  X=1.5  Y=2  Z=0\r\n") + std::string("\x00\xD8", 2), 2,
          RowFault::arc_centre},
-        {"a short row after a CR alone", little_endian_mark + le(vertex + "\r1 2\r") + std::string("\x00\xD8", 2), 2,
-         RowFault::fewer_numbers},
+        {"a row after a CR alone", little_endian_mark + le(vertex + "\r1 2\r") + std::string("\x00\xD8", 2), 2,
+         RowFault::not_a_vertex_line},
+        // The labelled line shows AutoCAD's output, which holds no row without labels.
         {"a labelled row after a line longer than the long-line limit",
-         "1 " + std::string(107, '\0') + "2 3\r\n\r\nX=4 Y=\r15\x98\x01" + std::string(2, '\0') + "3 2\n \r\n", 3,
-         RowFault::labelled_line},
+         "1 " + std::string(107, '\0') + "2 3\r\n\r\nX=4 Y=\r15\x98\x01" + std::string(2, '\0') + "3 2\n \r\n", 1,
+         RowFault::not_a_vertex_line},
         {"text after a UTF-16 Ctrl+Z, undecodable too", little_endian_mark + le(vertex + "\r\n\x1A ") + std::string("\x00\xD8", 2), 2,
          RowFault::text_after_end_of_file},
         {"text after a Windows-1251 Ctrl+Z", windows_1251(vertex + "\r\n\x1A Слой") + "\x98", 2,

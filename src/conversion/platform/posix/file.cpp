@@ -205,6 +205,12 @@ bool folder_exists(const std::string& path)
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool is_special_file(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
 std::error_code remove_file(const std::string& path)
 {
     return ::unlink(path.c_str()) == 0 ? std::error_code() : last_errno_error();

@@ -186,6 +186,21 @@ bool folder_exists(const std::string& path)
     return found;
 }
 
+bool is_special_file(const std::string& path)
+{
+    const auto wide = utf16_from_utf8(path);
+    if (!wide)
+        return false;
+    // No access asked: a pipe's server or a device is not waited on.
+    const HANDLE file = ::CreateFileW(wide->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    const DWORD type = ::GetFileType(file);
+    ::CloseHandle(file);
+    return type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE;
+}
+
 std::error_code remove_file(const std::string& path)
 {
     const auto wide = utf16_from_utf8(path);
