@@ -189,29 +189,27 @@ TEST(HostileInput, TokensAtTheLimitsOfADouble)
     }
 }
 
-TEST(HostileInput, InvalidUtf8InAFileIsDroppedLikeAnyWord)
+// A later line that is not UTF-8 in a text whose first line beyond ASCII is:
+// its words could not be known, so that an arc's centre might pass for a vertex.
+TEST(HostileInput, InvalidUtf8AfterAUtf8LineIsRefusedAsMixedEncodings)
 {
     testing::TempFolder work;
     testing::TempFolder temp;
-    std::string sample;
-    // Valid UTF-8 in the first line with a byte above 127 makes the text UTF-8.
     std::string garbled = "Команда: _list\r\n";
-    for (const auto& [x, y] : testing::sample_vertices) {
-        sample += vertex_line(x, y) + "\r\n";
+    for (const auto& [x, y] : testing::sample_vertices)
         garbled += "\xff\xfe \xc0\x80\xed\xa0\x80 \x80\xe2\x82 X=" + std::string(x) + " Y=" + y + " Z= 0.0000 \xf8\xc3\r\n";
-    }
-    testing::write_bytes(work.file("sample.txt"), sample);
     testing::write_bytes(work.file("garbled.txt"), garbled);
     for (const char* list : {"akt", "txt", "csv", "clip"}) {
         SCOPED_TRACE(list);
         testing::ProgramRun run;
         run.temp_folder = temp.path().string();
-        run.arguments = {list, work.file("sample.txt")};
-        const auto expected = testing::run_program(KELMORA_CONVERT_PATH, run);
         run.arguments = {list, work.file("garbled.txt")};
         const auto result = testing::run_program(KELMORA_CONVERT_PATH, run);
-        EXPECT_EQ(0, result.exit_code) << result.standard_error;
-        EXPECT_EQ(expected.standard_output, result.standard_output);
+        EXPECT_EQ(1, result.exit_code);
+        EXPECT_EQ("", result.standard_output);
+        EXPECT_TRUE(result.standard_error.starts_with("kelmora-convert: Invalid input: the text mixes encodings"))
+            << result.standard_error;
+        EXPECT_NE(std::string::npos, result.standard_error.find("\nline 2: ")) << result.standard_error;
     }
 }
 

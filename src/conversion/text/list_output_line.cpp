@@ -712,31 +712,66 @@ void LineShapeReader::take(const char* begin, const char* end)
             kept_run_ = separates_tokens(kept[i]) ? 0 : kept_run_ + 1;
             long_run_ = long_run_ || kept_run_ > max_token_length;
         }
-        for (std::size_t i = 0; i < count; ++i)
-            take_byte(static_cast<unsigned char>(at[i]));
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto byte = static_cast<unsigned char>(at[i]);
+            if (byte >= 0x80U || continuations_left_ > 0 || bytes_followed_ == 0)
+                follow_utf8(byte);
+            take_byte(byte);
+        }
         at += count;
     }
 }
 
+// As utf8_sequence judges a sequence: the decoder's output is UTF-8 but for
+// a later line of a text whose first such line was UTF-8.
 void LineShapeReader::follow_utf8(unsigned char byte)
 {
-    if ((byte & 0xC0U) == 0x80U) {
-        if (continuations_left_ == 0)
+    if (continuations_left_ > 0) {
+        if (byte >= continuation_low_ && byte <= continuation_high_) {
+            continuation_low_ = 0x80;
+            continuation_high_ = 0xBF;
+            code_point_ = (code_point_ << 6) | (byte & 0x3FU);
+            if (--continuations_left_ == 0 && is_other_script_digit(code_point_))
+                has_digit_ = other_script_digit_ = true;
             return;
-        code_point_ = (code_point_ << 6) | (byte & 0x3FU);
-        if (--continuations_left_ == 0 && is_other_script_digit(code_point_))
-            has_digit_ = other_script_digit_ = true;
-        return;
+        }
+        invalid_utf8_ = true;
+        continuations_left_ = 0;
     }
-    continuations_left_ = byte >= 0xF0U ? 3 : byte >= 0xE0U ? 2 : byte >= 0xC0U ? 1 : 0;
-    code_point_ = byte & (0x3FU >> continuations_left_);
+    const bool at_line_start = bytes_followed_ == 0;
+    ++bytes_followed_;
+    if (byte < 0x80U)
+        return;
+    continuation_low_ = 0x80;
+    continuation_high_ = 0xBF;
+    if (byte <= 0xBFU && at_line_start) {
+        // The rest of a character that a selection cut at the line's start.
+        bytes_followed_ = 0;
+    } else if (byte >= 0xC2U && byte <= 0xDFU) {
+        continuations_left_ = 1;
+        code_point_ = byte & 0x1FU;
+    } else if (byte >= 0xE0U && byte <= 0xEFU) {
+        continuations_left_ = 2;
+        code_point_ = byte & 0x0FU;
+        if (byte == 0xE0U)
+            continuation_low_ = 0xA0;
+        if (byte == 0xEDU)
+            continuation_high_ = 0x9F;
+    } else if (byte >= 0xF0U && byte <= 0xF4U) {
+        continuations_left_ = 3;
+        code_point_ = byte & 0x07U;
+        if (byte == 0xF0U)
+            continuation_low_ = 0x90;
+        if (byte == 0xF4U)
+            continuation_high_ = 0x8F;
+    } else {
+        invalid_utf8_ = true;
+    }
 }
 
 void LineShapeReader::take_byte(unsigned char byte)
 {
     has_digit_ = has_digit_ || (byte >= '0' && byte <= '9');
-    if (byte >= 0x80U)
-        follow_utf8(byte);
     if (pending_size_ == 0) {
         if (is_space_or_tab(static_cast<char>(byte)))
             take_blank(std::string_view(reinterpret_cast<const char*>(&byte), 1));
@@ -773,7 +808,6 @@ void LineShapeReader::take_blank(std::string_view blank)
 {
     follow_labels(true, 0);
     letter_before_ = false;
-    continuations_left_ = 0;
     if (in_leading_blanks_) {
         // A selection may start in the two spaces that AutoCAD prints before a vertex's X.
         indented_ = ++leading_blanks_ > 2;
@@ -788,8 +822,6 @@ void LineShapeReader::take_blank(std::string_view blank)
 void LineShapeReader::take_other(unsigned char byte)
 {
     follow_labels(false, byte);
-    if (byte < 0x80U)
-        continuations_left_ = 0;
     letter_before_ = byte >= 0x80 || is_ascii_letter(byte);
     last_other_ = byte;
     in_leading_blanks_ = false;
@@ -892,6 +924,7 @@ LineShape LineShapeReader::shape()
                                                       labels_ == Labels::after_number || labels_ == Labels::next_label);
     shape.has_digit = has_digit_;
     shape.other_script_digit = other_script_digit_;
+    shape.invalid_utf8 = invalid_utf8_ || continuations_left_ > 0;
     shape.blank_only = in_leading_blanks_;
     shape.indented = indented_;
     shape.malformed_number = glue_.glued() || long_run_;

@@ -94,6 +94,7 @@ struct LineShape {
     bool has_digit = false;                  // a decimal digit of any script
     bool other_script_digit = false;         // a decimal digit that is not ASCII's (fullwidth, Arabic-Indic, ...)
     bool blank_only = false;
+    bool invalid_utf8 = false;               // a byte that no UTF-8 character has there
     bool indented = false;                   // more blanks before its first character than a vertex line has before its X
     bool labels_cut_at_end = false;          // "X=" and more of a vertex run, but the line ends before its Z's number
     // The vertex label and "X=" after AutoCAD's words, on a line of at most
@@ -145,6 +146,10 @@ private:
     std::size_t line_bytes_ = 0;
     char32_t code_point_ = 0;  // of the UTF-8 sequence being read
     int continuations_left_ = 0;
+    unsigned char continuation_low_ = 0x80;  // the range of the next continuation byte
+    unsigned char continuation_high_ = 0xBF;
+    bool invalid_utf8_ = false;
+    std::size_t bytes_followed_ = 0;  // by follow_utf8, but for the rest of a cut character
     GlueCheck glue_;
     unsigned char last_other_ = 0;  // the last byte that is no blank's
     std::size_t kept_run_ = 0;  // kept bytes since the last blank
@@ -355,6 +360,10 @@ struct LinesBefore {
 // The verdict of a line that the lines before do not refuse.
 inline LineVerdict verdict_by_itself(const LineShape& shape)
 {
+    // A later line of a text decided as UTF-8 by its first line beyond ASCII:
+    // its words and labels would not be known.
+    if (shape.invalid_utf8)
+        return {LineUse::refused, RowFault::mixed_encodings};
     switch (shape.start) {
     case LineStart::continuing_header:
     case LineStart::polyline_header:

@@ -33,6 +33,48 @@ bool starts_with(std::string_view text, std::string_view start)
     return text.substr(0, start.size()) == start;
 }
 
+// UTF-16 without a byte order mark shows itself in its first two units, as a
+// LIST output starts: an ASCII character but NUL, or a Cyrillic letter.
+constexpr std::size_t unmarked_utf16_bytes = 4;
+
+bool is_plain_unit(unsigned char low, unsigned char high)
+{
+    return (high == 0 && low != 0 && low < 0x80) || high == 0x04;
+}
+
+struct UnitOrders {
+    bool little_endian = true;
+    bool big_endian = true;
+};
+
+UnitOrders plain_unit_orders(std::string_view first)
+{
+    UnitOrders orders;
+    for (std::size_t at = 0; at + 2 <= std::min(first.size(), unmarked_utf16_bytes); at += 2) {
+        const auto one = static_cast<unsigned char>(first[at]);
+        const auto two = static_cast<unsigned char>(first[at + 1]);
+        orders.little_endian = orders.little_endian && is_plain_unit(one, two);
+        orders.big_endian = orders.big_endian && is_plain_unit(two, one);
+    }
+    return orders;
+}
+
+bool may_grow_into_unmarked_utf16(std::string_view first)
+{
+    const UnitOrders orders = plain_unit_orders(first);
+    return first.size() < unmarked_utf16_bytes && (orders.little_endian || orders.big_endian);
+}
+
+TextEncoding unmarked_utf16(std::string_view first)
+{
+    if (first.size() < 2)
+        return TextEncoding::undecided;
+    const UnitOrders orders = plain_unit_orders(first);
+    if (orders.little_endian != orders.big_endian)
+        return orders.little_endian ? TextEncoding::utf16_little_endian : TextEncoding::utf16_big_endian;
+    return TextEncoding::undecided;
+}
+
 bool is_high_surrogate(char16_t unit)
 {
     return unit >= 0xD800 && unit <= 0xDBFF;
@@ -67,10 +109,11 @@ void TextDecoder::decode(std::string_view bytes, std::string& text)
     }
     if (!order_mark_checked_) {
         waiting_.append(bytes);
-        const bool may_grow_into_mark = waiting_.size() < utf8_order_mark.size()
-                                        && (starts_with(utf8_order_mark, waiting_)
-                                            || starts_with(utf16_little_endian_order_mark, waiting_)
-                                            || starts_with(utf16_big_endian_order_mark, waiting_));
+        const bool may_grow_into_mark = (waiting_.size() < utf8_order_mark.size()
+                                         && (starts_with(utf8_order_mark, waiting_)
+                                             || starts_with(utf16_little_endian_order_mark, waiting_)
+                                             || starts_with(utf16_big_endian_order_mark, waiting_)))
+                                        || may_grow_into_unmarked_utf16(waiting_);
         if (may_grow_into_mark)
             return;
         take_byte_order_mark();
@@ -120,6 +163,8 @@ void TextDecoder::take_byte_order_mark()
     } else if (starts_with(waiting_, utf16_big_endian_order_mark)) {
         encoding_ = TextEncoding::utf16_big_endian;
         mark = utf16_big_endian_order_mark;
+    } else {
+        encoding_ = unmarked_utf16(waiting_);
     }
     waiting_.erase(0, mark.size());
 }

@@ -4,7 +4,9 @@
 // rule reads it.
 //
 // A byte order mark says UTF-8, UTF-16 LE or UTF-16 BE, and is dropped.
-// Without one the text is UTF-8 when the first line that holds a byte above
+// Without one, a text whose first two UTF-16 units read in one byte order,
+// not the other, as ASCII characters (not NUL) or Cyrillic letters is UTF-16
+// in that order (a zero byte beside each ASCII character). Otherwise it is UTF-8 when the first line that holds a byte above
 // 127 is valid UTF-8, and Windows-1251 (Notepad's "ANSI", AutoCAD's log on
 // Russian Windows) otherwise, for the whole text:
 //   "\xFF\xFE" "X\0=\0" "1\0"              -> "X=1"       (UTF-16 LE)

@@ -57,9 +57,10 @@ TEST(FilterPass, KeepsOnlyBlanksMinusSignsPointsAndDigits)
         {"LF line ends", PaneText("a 1\nb 2\n"), " 1\r\n 2\r\n"},
         {"CR line ends", PaneText("a 1\rb 2"), " 1\r\n 2\r\n"},
         {"end-of-file character", PaneText("a=1 2\x1A 3\r\n4 5 6\r\n"), "1 2\r\n"},
-        {"every byte value", PaneText([] {
+        // Beyond ASCII, a line of UTF-8 text; any byte would be a text of mixed encodings.
+        {"every ASCII byte value", PaneText([] {
              std::string all;
-             for (int byte = 1; byte < 256; ++byte)
+             for (int byte = 1; byte < 128; ++byte)
                  if (byte != 10 && byte != 13 && byte != 26)
                      all += static_cast<char>(byte);
              return all;

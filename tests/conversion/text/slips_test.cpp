@@ -173,6 +173,11 @@ std::vector<Slip> slips()
          RowFault::other_script_digit},
         {"a Cyrillic X", v1 + "          в точке  \u0425=2252858.7749  Y=1.0000  Z=0.0000\r\n" + other_vertices,
          LineUse::refused, 2, RowFault::label_in_other_alphabet},
+        {"an arc's centre in Windows-1251 after UTF-8 lines",
+         v1 + "          \xF6\xE5\xED\xF2\xF0  X=136.6538  Y=39.0116  Z=0.0000\r\n" + other_vertices, LineUse::refused, 2,
+         RowFault::mixed_encodings},
+        {"a character cut at the selection's start", first_vertex_line.substr(11) + "\r\n" + other_vertices,
+         LineUse::read, 0, RowFault::none},
         {"a fullwidth X", v1 + "          в точке  \uFF38=1.0000  Y=1.0000  Z=0.0000\r\n" + other_vertices,
          LineUse::refused, 2, RowFault::label_in_other_alphabet},
     };
