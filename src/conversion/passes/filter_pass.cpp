@@ -29,7 +29,7 @@ void run_filter_pass(const PaneText& source, const std::string& scratch_path, Pa
     ListOutputReader list_output;
     std::string last_read;
     std::size_t last_read_line = 0;
-    std::uint64_t last_read_offset = 0;
+    std::uint64_t last_read_end = 0;
     while (!scratch.at_end()) {
         scratch.read_line(line);
         scratch.skip_line();
@@ -46,15 +46,16 @@ void run_filter_pass(const PaneText& source, const std::string& scratch_path, Pa
         }
         last_read.assign(line);
         last_read_line = source_line;
-        last_read_offset = target.text().size();
         const std::size_t read_from = verdict.from_vertex_label ? vertex_line_after_words(line) : 0;
         const bool glued = keep_number_bytes(std::string_view(line).substr(read_from), kept);
         origins.add(target.text().size(), source_line, glued);
         target.add_line(kept);
+        last_read_end = target.text().size();
     }
-    // A selection that ends inside the last vertex line's Z.
+    // A selection that ends inside the last vertex line's Z; the line's own
+    // numbers are read first, as their faults come first.
     if (last_read_line != 0 && z_cut_short(last_read))
-        origins.refuse(last_read_offset, last_read_line, RowFault::short_last_z);
+        origins.refuse(last_read_end, last_read_line, RowFault::short_last_z);
     origins.set_source_line_count(source_line);
     origins.set_text_after_end(text_after_end_of_file(source.text()));
     scratch.close();
