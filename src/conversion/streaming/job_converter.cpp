@@ -65,9 +65,9 @@ private:
             LinesBefore& before = job_.lines_before_next;
             // Nearly every line: a vertex line read, which no fact about the
             // lines before can refuse once the extrusion is decided.
-            if (shape.scanned && shape.start == LineStart::vertex_label && shape.whole_vertex_run &&
-                before.extrusion_decided && !before.after_extrusion_heading && before.autocad_output &&
-                before.section == Section::list) [[likely]] {
+            if (shape.scanned && is_vertex_line_read_by_itself(shape) && before.extrusion_decided &&
+                !before.after_extrusion_heading && before.autocad_output && before.section == Section::list)
+                [[likely]] {
                 before.note(shape, LineUse::read);
                 note_read(text, true);
                 return take(scanner_, text);

@@ -2,13 +2,30 @@
 #pragma once
 // What a line of AutoCAD's LIST output is, for both engines: a vertex line is
 // read as numbers, AutoCAD's own words are skipped, and a point that is not a
-// vertex, a line cut at its start, or another object is refused. Each line is
-// judged by itself and by three facts about the lines before it, so that one
-// pass over the source with bounded memory can judge it.
+// vertex, a line cut at either end, or another object is refused. Each line is
+// judged by itself and by a few facts about the lines before it (LinesBefore),
+// so that one pass over the source with bounded memory can judge it.
+//
+// Whose output: in a text with AutoCAD's command echo ("Команда:",
+// "Command:"), only LIST's output is judged (its echo names LIST, an alias or
+// a transparent form); from the echo of any other command, or an echo that
+// names none, to the next echo, every line is passed over, numbers and all.
+// The lines before the first echo are taken as LIST's output.
+//
+// AutoCAD's output holds only vertex lines: once a line shows the text to be
+// AutoCAD's (a vertex line, a header, an echo, a labelled line, AutoCAD's
+// words with a number), a line of numbers without labels is refused; one read
+// before such a line is refused when it comes, naming the first of them. A
+// text of rows alone, as from a spreadsheet, is read as rows.
 //
 // Blanks are spaces, tabs and the Unicode spaces U+00A0, U+2000 to U+200A,
 // U+202F, U+205F and U+3000; any run of them counts as one blank, however
-// long. In this order, after the line's leading blanks:
+// long. A digit is a decimal digit of any script. In this order, after the
+// line's leading blanks:
+//   not UTF-8       a byte that no UTF-8 character has there, but for the
+//                   rest of a character cut at the line's start: refused, as
+//                   a text of mixed encodings (the decoder's output is UTF-8
+//                   unless the text's first line beyond ASCII was);
 //   object header   a type in capital Latin letters, digits and underscores
 //                   (words parted by one space), blanks, "Слой:" or "Layer:".
 //                   A polyline's (a type holding POLYLINE) is skipped, but
@@ -19,9 +36,19 @@
 //   not a vertex    "центр"/"center" (an arc's centre) or "от точки",
 //                   "до точки", "from point", "to point" (a line's ends) with
 //                   a digit: refused; "X=" at the start once a header or a
-//                   vertex line came before (an extrusion direction): refused;
+//                   vertex line came before, or after more than the two
+//                   blanks that stand before a vertex's X (an extrusion
+//                   direction): refused;
+//   cut vertex      "в точке" / "at point" without a labelled "X=" after it:
+//                   refused, as cut at its end, or as a label in another
+//                   alphabet when a Cyrillic or fullwidth X stands there;
+//   a cancel        "*Отмена*" / "*Cancel*" right after LIST's pause prompt,
+//                   or on the prompt's line: refused, the rest of the
+//                   polyline is missing;
 //   AutoCAD's words one of the words of list_output_line.cpp (either case),
-//                   then a character that is not a letter or the end: skipped;
+//                   then a character that is not a letter or the end:
+//                   skipped, but a vertex line after them on a line of at
+//                   most 256 bytes is read from its label;
 //   labelled line   one with a coordinate label: a capital X, Y or Z that no
 //                   letter stands right before, blanks, "=". Read when from
 //                   its first label on it runs "X=" number "Y=" number "Z="
@@ -29,16 +56,19 @@
 //                   of digits, points and signs; what follows the last is
 //                   read as in any line); read too when a number of it is
 //                   glued to another character or too long, for the reading
-//                   to say so;
+//                   to say so; refused when it holds a digit of another
+//                   script, or ends before its Z's number (cut at its end);
 //                   otherwise refused, as a vertex line cut at its start when
 //                   its first label is Y or Z;
 //   log session     "[", blanks, "AutoCAD", and "]" as the last character
 //                   before blanks: the header AutoCAD's log writes each
 //                   time it is opened; skipped;
 //   no digit        skipped: AutoCAD's messages, rows of dashes;
-//   anything else   read as numbers.
+//   anything else   read as numbers, unless it holds a digit of another script.
 // A vertex line is a labelled line read after "в точке" or "at point" (either
-// case, blanks between the words), an optional comma and blanks.
+// case, blanks between the words), an optional comma and blanks. The last line
+// read is refused at the text's end when its Z has fewer decimals than its X
+// and Y: the selection ended inside it.
 
 #include "conversion/errors/row_fault.h"
 #include "conversion/numbers/number_bytes.h"
@@ -415,6 +445,14 @@ inline LineVerdict verdict_by_itself(const LineShape& shape)
     if (!shape.has_digit)
         return {LineUse::skipped, RowFault::none};
     return {LineUse::read, RowFault::none};
+}
+
+// A vertex line that verdict_by_itself reads: no fact but those about the
+// extrusion, the section and AutoCAD's output can change its verdict.
+inline bool is_vertex_line_read_by_itself(const LineShape& shape)
+{
+    return shape.start == LineStart::vertex_label && shape.whole_vertex_run && !shape.invalid_utf8 &&
+           !shape.other_script_digit;
 }
 
 // Inline: the streaming engine asks for every line.
