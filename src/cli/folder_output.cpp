@@ -153,8 +153,14 @@ private:
 
     std::string converted(const ListedObject& object)
     {
-        if (!scratch_)
-            return convert_streaming(kind_, object.text);
+        if (!scratch_) {
+            StreamingOptions options;
+            // Threads for a polyline within one block cost more to start than
+            // its whole conversion.
+            if (object.text.size() <= options.block_size)
+                options.workers = 0;
+            return convert_streaming(kind_, object.text, options);
+        }
         PaneText result;
         convert_decoded_in_passes(kind_, DecodedText{object.text, std::nullopt}, result, *scratch_);
         return result.text();
