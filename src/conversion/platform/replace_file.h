@@ -101,11 +101,14 @@ private:
 // own in a private folder inside the folder (named and locked like the
 // scratch folders, so that a run that finds it without a live owner removes
 // it) and closes it: no file stays open, however many there are. commit()
-// sends them all to the disk at once, gives each its name with the requests
+// sends them all to the disk in one sync of the file system (Windows, which
+// has none without privileges, flushes each before closing it), gives each
+// its name with the requests
 // to end the program held back until all have theirs (SIGINT, SIGTERM and
 // SIGHUP; on Windows the console's events), and then sends the folder to the
-// disk once. Whatever was not committed is removed, also by those requests
-// before the renaming starts; a run that is killed leaves it to the next.
+// disk once. Whatever was not committed is removed, on POSIX also by those
+// requests before the renaming starts; a run that is killed (or on Windows
+// ended by such a request) leaves it to the next.
 //
 // Unlike replace_file, a name that is a symbolic link (on Windows any reparse
 // point, such as a junction) is replaced by a plain file: the link itself,
@@ -127,6 +130,8 @@ public:
         ReplaceStatus status;
         std::string path;  // the file that failed, or the folder whose sync was not confirmed
     };
+    // The signals are held on the calling thread only: no other thread of
+    // the program may be running then.
     CommitStatus commit();
 
 private:

@@ -322,8 +322,10 @@ ReplaceStatus FolderReplacement::prepare()
 ReplaceStatus FolderReplacement::add(const std::string& name, std::string_view bytes)
 {
     if (private_handle_ < 0) {
-        if (const ReplaceStatus prepared = prepare(); prepared.result != ReplaceResult::replaced)
+        if (const ReplaceStatus prepared = prepare(); prepared.result != ReplaceResult::replaced) {
+            release_folders();
             return prepared;
+        }
     }
     const int folder = static_cast<int>(folder_handle_);
     struct stat existing {};

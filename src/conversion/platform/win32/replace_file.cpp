@@ -302,8 +302,10 @@ ReplaceStatus FolderReplacement::prepare()
 ReplaceStatus FolderReplacement::add(const std::string& name, std::string_view bytes)
 {
     if (private_folder_.path().empty()) {
-        if (const ReplaceStatus prepared = prepare(); prepared.result != ReplaceResult::replaced)
+        if (const ReplaceStatus prepared = prepare(); prepared.result != ReplaceResult::replaced) {
+            release_folders();
             return prepared;
+        }
     }
     const auto target = utf16_from_utf8(path_in_folder(folder_, name));
     const auto new_path = utf16_from_utf8(path_in_folder(private_folder_.path(), new_file_name(entries_.size())));
