@@ -154,7 +154,7 @@ private:
     std::string converted(const ListedObject& object)
     {
         if (!scratch_) {
-            StreamingOptions options;
+            StreamingOptions options = streaming_;
             // Threads for a polyline within one block cost more to start than
             // its whole conversion.
             if (object.text.size() <= options.block_size)
@@ -169,6 +169,7 @@ private:
     ListKind kind_;
     std::string folder_;
     std::optional<ScratchFolder> scratch_;
+    StreamingOptions streaming_;  // made once: counting the processors reads the system's files
     std::size_t polylines_ = 0;
     std::set<std::string> names_;
     platform::FolderReplacement replacement_{folder_};
