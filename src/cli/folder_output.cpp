@@ -1,22 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/folder_output.h"
 
-#include "cli/replacement_file.h"
 #include "cli/terminal_text.h"
+#include "conversion/files/saved_file.h"
 #include "conversion/passes/decoded_conversion.h"
 #include "conversion/platform/folders.h"
 #include "conversion/platform/process.h"
-#include "conversion/platform/system_error.h"
+#include "conversion/platform/replace_file.h"
 #include "conversion/streaming/listed_objects.h"
 #include "conversion/streaming/streaming_conversion.h"
 #include "conversion/text/line_ends.h"
 #include "conversion/text/source_line.h"
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 #include <set>
-#include <vector>
 
 namespace kelmora::cli {
 namespace {
@@ -114,12 +112,7 @@ public:
         } catch (const IoError& error) {
             throw PolylineError(polyline, in_source(error, object));
         }
-        Prepared prepared{std::make_unique<ReplacementFile>(platform::path_in_folder(folder_, name)), {}};
-        if (prepared.file->writes_in_place())
-            prepared.in_place_bytes = std::move(list);
-        else
-            prepared.file->write(list);
-        prepared_.push_back(std::move(prepared));
+        throw_unless_replaced(replacement_.add(name, list), platform::path_in_folder(folder_, name));
     }
 
     // The source stopped with `error` on a line that cannot be decoded: an
@@ -139,33 +132,16 @@ public:
         throw error;
     }
 
-    // Puts every list in its place; a list the system did not confirm on
-    // disk does not keep the others from theirs.
+    // Puts every list in its place.
     void commit()
     {
         if (polylines_ == 0)
             throw IoError(io_code::invalid_input).at_source_line(0, {}, RowFault::no_vertex);
-        std::optional<UnconfirmedSaveError> unconfirmed;
-        for (Prepared& prepared : prepared_) {
-            if (!prepared.in_place_bytes.empty())
-                prepared.file->write(prepared.in_place_bytes);
-            try {
-                prepared.file->commit();
-            } catch (const UnconfirmedSaveError& error) {
-                if (!unconfirmed)
-                    unconfirmed = error;
-            }
-        }
-        if (unconfirmed)
-            throw *unconfirmed;
+        const platform::FolderReplacement::CommitStatus committed = replacement_.commit();
+        throw_unless_replaced(committed.status, committed.path);
     }
 
 private:
-    struct Prepared {
-        std::unique_ptr<ReplacementFile> file;
-        std::string in_place_bytes;  // a pipe or a device gets its list once all are complete
-    };
-
     void pass_over(const ListedObject& object) const
     {
         std::string note = "kelmora-convert: line " + std::to_string(object.first_line) + ": "
@@ -177,8 +153,14 @@ private:
 
     std::string converted(const ListedObject& object)
     {
-        if (!scratch_)
-            return convert_streaming(kind_, object.text);
+        if (!scratch_) {
+            StreamingOptions options = streaming_;
+            // Threads for a polyline within one block cost more to start than
+            // its whole conversion.
+            if (object.text.size() <= options.block_size)
+                options.workers = 0;
+            return convert_streaming(kind_, object.text, options);
+        }
         PaneText result;
         convert_decoded_in_passes(kind_, DecodedText{object.text, std::nullopt}, result, *scratch_);
         return result.text();
@@ -187,16 +169,16 @@ private:
     ListKind kind_;
     std::string folder_;
     std::optional<ScratchFolder> scratch_;
+    StreamingOptions streaming_;  // made once: counting the processors reads the system's files
     std::size_t polylines_ = 0;
     std::set<std::string> names_;
-    std::vector<Prepared> prepared_;
+    platform::FolderReplacement replacement_{folder_};
 };
 
 }  // namespace
 
 void write_lists_to_folder(ListKind kind, ByteSource& source, const std::string& folder, bool passes)
 {
-    platform::allow_many_open_files();
     FolderLists lists(kind, folder, passes);
     ListedObjects objects(source);
     for (;;) {

@@ -30,10 +30,12 @@ private:
 };
 
 // Converts each polyline of the source as if it had been copied alone, by
-// the pass engine when `passes`, else by the streaming engine, and saves its
-// list in the folder as any list is saved. The lists take their names only
-// once every one is complete; until then the folder stays as it was. Objects
-// that are not polylines are passed over, each named on standard error.
+// the pass engine when `passes`, else by the streaming engine, and saves the
+// lists in the folder through platform::FolderReplacement: they take their
+// names only once every one is complete and on disk, until then the folder
+// stays as it was, and a name that is a link is replaced, never followed.
+// Objects that are not polylines are passed over, each named on standard
+// error.
 //
 // Throws PolylineError for a polyline refused, or for two that would share
 // a file name; IoError "Invalid input" with RowFault::no_vertex when the

@@ -10,6 +10,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <map>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -349,6 +352,93 @@ TEST_F(ConvertCommand, AnOutputThatIsALinkWritesTheFileItPointsTo)
     EXPECT_TRUE(std::filesystem::is_symlink(dangling));
     EXPECT_TRUE(read_bytes(target).starts_with("  580841.651  2252858.775\r\n"));
     EXPECT_EQ(read_bytes(target), read_bytes(folder.file("lists/new.akt")));
+}
+
+// The names and contents of the files under a folder, links as their targets.
+std::map<std::string, std::string> files_under(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::string name = entry.path().lexically_relative(folder).string();
+        files[name] = entry.is_symlink()      ? "-> " + std::filesystem::read_symlink(entry.path()).string()
+                      : entry.is_directory() ? "folder"
+                                              : read_bytes(entry.path().string());
+    }
+    return files;
+}
+
+// Unlike a single output file, a link named like a list in the folder is
+// replaced by the list as a plain file: no list lands outside the folder,
+// whatever the link points to.
+TEST_F(ConvertCommand, AFolderReplacesALinkNamedLikeAListAndLeavesWhatItPointsTo)
+{
+    const std::string a = listed_object("LWPOLYLINE", "2a3", vertices(0, 2));
+    const std::string b = listed_object("LWPOLYLINE", "2a4", vertices(2, 2));
+    write_bytes(folder.file("source.log"), a + b);
+    const std::string list_of_a = run("akt", a).out;
+    const std::string list_of_b = run("akt", b).out;
+    const std::string elsewhere = folder.file("elsewhere");
+    const struct {
+        const char* name;
+        std::string link;  // 2a3.akt's target
+    } cases[] = {
+        {"a link to a file outside", "../elsewhere/file"},
+        {"an absolute link to a file outside", elsewhere + "/file"},
+        {"a dangling link", "../elsewhere/missing.akt"},
+        {"a link to a folder", "../elsewhere/folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string lists = folder.file("lists");
+        std::filesystem::create_directory(lists);
+        std::filesystem::create_directories(elsewhere + "/folder");
+        write_bytes(elsewhere + "/file", "the user's file");
+        const auto outside_before = files_under(elsewhere);
+        std::filesystem::create_symlink(c.link, lists + "/2a3.akt");
+
+        const Outcome outcome = run("akt '" + folder.file("source.log") + "' -o '" + lists + "/'");
+        EXPECT_EQ(0, outcome.status) << outcome.err;
+        EXPECT_FALSE(std::filesystem::is_symlink(lists + "/2a3.akt"));
+        EXPECT_EQ((std::map<std::string, std::string>{{"2a3.akt", list_of_a}, {"2a4.akt", list_of_b}}),
+                  files_under(lists));
+        EXPECT_EQ(outside_before, files_under(elsewhere));
+        std::filesystem::remove_all(lists);
+        std::filesystem::remove_all(elsewhere);
+    }
+}
+
+// A pipe named like a list gets its list once every other list has its name:
+// its reader, let in when the pipe opens, finds them in place.
+TEST_F(ConvertCommand, APipeNamedLikeAListGetsItsListLast)
+{
+    const std::string a = listed_object("LWPOLYLINE", "2a3", vertices(0, 2));
+    const std::string b = listed_object("LWPOLYLINE", "2a4", vertices(2, 2));
+    const std::string c = listed_object("LWPOLYLINE", "2a5", vertices(4, 2));
+    write_bytes(folder.file("source.log"), a + b + c);
+    const std::string lists = folder.file("lists");
+    std::filesystem::create_directory(lists);
+    write_bytes(lists + "/2a3.akt", "old list");
+    write_bytes(lists + "/2a5.akt", "old list");
+    const std::string fifo = lists + "/2a4.akt";
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+
+    std::map<std::string, std::string> when_the_pipe_opened;
+    std::string received;
+    std::thread reader([&] {
+        std::ifstream pipe(fifo, std::ios::binary);
+        when_the_pipe_opened = {{"2a3.akt", read_bytes(lists + "/2a3.akt")}, {"2a5.akt", read_bytes(lists + "/2a5.akt")}};
+        received.assign(std::istreambuf_iterator<char>(pipe), std::istreambuf_iterator<char>());
+    });
+    const Outcome outcome = run("akt '" + folder.file("source.log") + "' -o '" + lists + "'");
+    // A run that never opened the pipe must not leave the reader waiting.
+    if (const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK); writer >= 0)
+        ::close(writer);
+    reader.join();
+    EXPECT_EQ(0, outcome.status) << outcome.err;
+    EXPECT_EQ((std::map<std::string, std::string>{{"2a3.akt", run("akt", a).out}, {"2a5.akt", run("akt", c).out}}),
+              when_the_pipe_opened);
+    EXPECT_EQ(run("akt", b).out, received);
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 TEST_F(ConvertCommand, EchoesTheFailingLineWithItsControlBytesEscaped)

@@ -132,6 +132,57 @@ TEST_F(ConvertOnWindows, WritesOneListPerPolylineIntoAFolder)
     EXPECT_EQ("the user's list", read_bytes(lists + "/2C4.akt"));
 }
 
+// A link named like a list in the folder is replaced by the list as a plain
+// file, never followed: what it points to keeps its content.
+TEST_F(ConvertOnWindows, AFolderReplacesALinkNamedLikeAListAndLeavesWhatItPointsTo)
+{
+    const std::string lists = folder.file("списки");
+    const std::string outside = folder.file("чужой.akt");
+    const std::string link = lists + "\\2C4.akt";
+    ASSERT_TRUE(::CreateDirectoryW(wide(lists).c_str(), nullptr));
+    write_bytes(outside, "the user's file");
+    if (!::CreateSymbolicLinkW(wide(link).c_str(), wide(outside).c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
+        GTEST_SKIP() << "this user may not make symbolic links";
+    const std::string polyline = "   LWPOLYLINE  Layer: \"0\"\r\n   Handle = 2C4\r\n" + testing::vertex_line("1", "2") + "\r\n";
+    const ProcessOutcome outcome = run({"akt", "-", "-o", lists}, polyline);
+    EXPECT_EQ(0, outcome.status) << outcome.err;
+    EXPECT_EQ(0u, ::GetFileAttributesW(wide(link).c_str()) & FILE_ATTRIBUTE_REPARSE_POINT);
+    EXPECT_EQ("  \r\n  \r\n  2  1\r\n", read_bytes(link));
+    EXPECT_EQ("the user's file", read_bytes(outside));
+}
+
+// A run killed before its lists have their names leaves them in its private
+// folder inside the folder; the next run into that folder removes it.
+TEST_F(ConvertOnWindows, TheNextRunRemovesWhatAKilledRunLeftInAFolder)
+{
+    const std::string lists = folder.file("списки");
+    ASSERT_TRUE(::CreateDirectoryW(wide(lists).c_str(), nullptr));
+    const auto entries = [&] {
+        return std::distance(std::filesystem::directory_iterator(testing::native_path(lists)),
+                             std::filesystem::directory_iterator());
+    };
+    testing::StartedProcess convert(windows_path(KELMORA_CONVERT_PATH), {"akt", "-o", lists},
+                                    {{"TMP", temp}, {"TEMP", temp}});
+    ASSERT_TRUE(convert.started());
+    std::string source;
+    for (int i = 0; i < 200; ++i)
+        source += "   LWPOLYLINE  Layer: \"0\"\r\n   Handle = " + std::to_string(1000 + i) + "\r\n"
+                  + testing::vertex_line("1", "2") + "\r\n";
+    convert.feed(source);
+    // The private folder appears while the lists are written; standard input
+    // stays open, so the run waits for more.
+    while (entries() == 0)
+        ::Sleep(10);
+    convert.kill();
+    EXPECT_EQ(1, entries());
+
+    const std::string polyline = "   LWPOLYLINE  Layer: \"0\"\r\n   Handle = 2C4\r\n" + testing::vertex_line("1", "2") + "\r\n";
+    const ProcessOutcome outcome = run({"akt", "-", "-o", lists}, polyline);
+    EXPECT_EQ(0, outcome.status) << outcome.err;
+    EXPECT_EQ(1, entries());
+    EXPECT_EQ("  \r\n  \r\n  2  1\r\n", read_bytes(lists + "\\2C4.akt"));
+}
+
 TEST_F(ConvertOnWindows, PassesAByte26AndLoneLineEndsOfStandardInputUnchanged)
 {
     // In text mode the C library would stop at the byte 26, so that the text

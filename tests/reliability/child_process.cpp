@@ -37,6 +37,11 @@ bool apply_limits(const ChildLimits& limits)
         if (::setrlimit(RLIMIT_AS, &limit) != 0)
             return false;
     }
+    if (limits.open_file_limit) {
+        const rlimit limit{static_cast<rlim_t>(*limits.open_file_limit), static_cast<rlim_t>(*limits.open_file_limit)};
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            return false;
+    }
     if (limits.as_ordinary_user) {
         if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
             return false;

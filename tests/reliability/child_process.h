@@ -22,6 +22,9 @@ struct ChildLimits {
     // Largest address space, in bytes: allocations past it fail. Meaningless
     // under AddressSanitizer, which reserves terabytes at start.
     std::optional<long> address_space_limit;
+    // Most files open at once, soft and hard limit alike: the child cannot
+    // raise it.
+    std::optional<long> open_file_limit;
 };
 
 inline ChildLimits file_size_limit(long bytes, bool keep_size_signal = false)
@@ -43,6 +46,13 @@ inline ChildLimits address_space_limit(long bytes)
 {
     ChildLimits limits;
     limits.address_space_limit = bytes;
+    return limits;
+}
+
+inline ChildLimits open_file_limit(long files)
+{
+    ChildLimits limits;
+    limits.open_file_limit = files;
     return limits;
 }
 

@@ -94,6 +94,40 @@ TEST_F(ConvertFaults, AnOutputPathThatIsAFolderTakesTheListsInside)
     EXPECT_EQ("kept", testing::read_bytes(output + "/inside.txt"));
 }
 
+// No file stays open for each list: a few hundred polylines go into a folder
+// under a limit of 64 open files that the program cannot raise, old lists in
+// their places or not, as they do without the limit.
+TEST_F(ConvertFaults, ListsIntoAFolderNeedNoOpenFileEach)
+{
+    std::string source;
+    for (int i = 0; i < 300; ++i) {
+        source += "                  LWPOLYLINE  Слой: \"0\"\r\n                   Метка = " + std::to_string(1000 + i) + "\r\n"
+                  + testing::vertex_line(std::to_string(100 + i) + ".5", std::to_string(200 + i) + ".25") + "\r\n";
+    }
+    const std::string many = work.file("many.log");
+    testing::write_bytes(many, source);
+    const std::string unlimited = work.file("unlimited");
+    fs::create_directory(unlimited);
+    ASSERT_EQ(0, convert({"akt", many, "-o", unlimited + "/"}).exit_code);
+    ASSERT_EQ(300u, names_in(unlimited).size());
+
+    for (const bool old_lists : {false, true}) {
+        SCOPED_TRACE(old_lists ? "over old lists" : "into an empty folder");
+        const std::string limited = work.file("limited");
+        fs::create_directory(limited);
+        if (old_lists) {
+            for (const std::string& name : names_in(unlimited))
+                testing::write_bytes(limited + "/" + name, "old list");
+        }
+        const ProgramResult result = convert({"akt", many, "-o", limited + "/"}, testing::open_file_limit(64));
+        EXPECT_EQ(0, result.exit_code) << result.standard_error;
+        EXPECT_EQ(names_in(unlimited), names_in(limited));
+        for (const std::string& name : names_in(unlimited))
+            EXPECT_EQ(testing::read_bytes(unlimited + "/" + name), testing::read_bytes(limited + "/" + name)) << name;
+        fs::remove_all(limited);
+    }
+}
+
 TEST_F(ConvertFaults, AReadOnlyOutputFileOrFolderIsLeftAsItWas)
 {
     if (!testing::can_run_as_ordinary_user())

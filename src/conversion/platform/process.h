@@ -25,12 +25,6 @@ void prepare_command_line_process();
 // fresh pages each time. Elsewhere nothing changes.
 void keep_freed_memory_for_reuse();
 
-// For a program that keeps a file open for each of many lists until all are
-// complete: as many open files as the system lets this user have (on POSIX
-// the hard limit of RLIMIT_NOFILE, often far above the soft 1024). Windows
-// has no such limit.
-void allow_many_open_files();
-
 // The arguments after the program name, as UTF-8: argv on POSIX, the UTF-16
 // command line on Windows.
 std::vector<std::string> command_line_arguments(int argc, char** argv);

@@ -4,10 +4,14 @@
 // programs write a list to a file of the user's.
 
 #include "conversion/platform/file.h"
+#include "conversion/platform/folder_lock.h"
+#include "conversion/platform/folders.h"
 #include "conversion/platform/system_error.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelmora::platform {
 
@@ -91,6 +95,72 @@ private:
     int signal_ticket_ = -1;   // POSIX: the new file's name is removed on SIGINT, SIGTERM or SIGHUP
     unsigned attributes_ = 0;  // Windows: the old file's attributes to keep
 };
+
+// Many files replaced in one folder, all of them or none, as kelmora-convert
+// writes one list per polyline. add() writes a file whole under a name of its
+// own in a private folder inside the folder (named and locked like the
+// scratch folders, so that a run that finds it without a live owner removes
+// it) and closes it: no file stays open, however many there are. commit()
+// sends them all to the disk in one sync of the file system (Windows, which
+// has none without privileges, flushes each before closing it), gives each
+// its name with the requests
+// to end the program held back until all have theirs (SIGINT, SIGTERM and
+// SIGHUP; on Windows the console's events), and then sends the folder to the
+// disk once. Whatever was not committed is removed, on POSIX also by those
+// requests before the renaming starts; a run that is killed (or on Windows
+// ended by such a request) leaves it to the next.
+//
+// Unlike replace_file, a name that is a symbolic link (on Windows any reparse
+// point, such as a junction) is replaced by a plain file: the link itself,
+// never what it points to, so that nothing is written outside the folder. A
+// plain file keeps its owner, permissions, attributes and ACL as with
+// replace_file. A pipe or a device of that name is written directly and last,
+// once every file has its name, waiting for a pipe's reader as a shell would.
+class FolderReplacement {
+public:
+    explicit FolderReplacement(std::string folder) : folder_(std::move(folder)) {}
+    ~FolderReplacement();
+    FolderReplacement(const FolderReplacement&) = delete;
+    FolderReplacement& operator=(const FolderReplacement&) = delete;
+
+    // `name` is a plain file name, without a folder.
+    ReplaceStatus add(const std::string& name, std::string_view bytes);
+
+    struct CommitStatus {
+        ReplaceStatus status;
+        std::string path;  // the file that failed, or the folder whose sync was not confirmed
+    };
+    // The signals are held on the calling thread only: no other thread of
+    // the program may be running then.
+    CommitStatus commit();
+
+private:
+    struct Entry {
+        std::string name;
+        std::string in_place_bytes;  // a pipe's or a device's list, kept until the end
+        bool in_place = false;
+        bool replaces_folder_link = false;  // Windows: a junction is removed before the rename
+    };
+
+    // The platform's side: opens the folder and makes the private folder in it.
+    ReplaceStatus prepare();
+    std::string new_file_name(std::size_t index) const { return std::to_string(index); }
+    CommitStatus write_in_place();
+    void release_folders() noexcept;
+
+    std::string folder_;
+    std::intptr_t folder_handle_ = -1;   // POSIX: the folder's descriptor
+    std::intptr_t private_handle_ = -1;  // POSIX: the private folder's descriptor
+    bool folder_syncable_ = false;       // POSIX: the folder could be opened to be synchronised
+    unsigned new_file_mode_ = 0;         // POSIX: a new file's permissions after the umask
+    FolderRemovedOnSignal private_folder_;
+    FolderLock lock_;
+    std::vector<Entry> entries_;
+};
+
+// For tests: called once the first file of a FolderReplacement has its name,
+// while the requests to end the program are still held back.
+void call_after_first_folder_rename(void (*hook)());
 
 // For tests of systems without nameless files: makes the POSIX side use a
 // named new file, as it does where the file system has no O_TMPFILE.

@@ -5,7 +5,6 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -51,15 +50,6 @@ void prepare_command_line_process()
     // reported, instead of the signal ending the program before it can remove
     // its private folder and the temporary file beside the output.
     std::signal(SIGXFSZ, SIG_IGN);
-}
-
-void allow_many_open_files()
-{
-    struct rlimit limit {};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
-        limit.rlim_cur = limit.rlim_max;
-        ::setrlimit(RLIMIT_NOFILE, &limit);
-    }
 }
 
 std::vector<std::string> command_line_arguments(int argc, char** argv)

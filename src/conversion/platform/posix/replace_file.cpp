@@ -21,6 +21,7 @@ namespace kelmora::platform {
 namespace {
 
 std::atomic<bool> named_new_files_only {false};
+std::atomic<void (*)()> after_first_folder_rename {nullptr};
 
 // The standard descriptor or /dev/fd/N, /proc/self/fd/N that a name stands
 // for; -1 for any other name.
@@ -157,6 +158,20 @@ mode_t mode_of_new_file()
     return 0666 & ~mask;
 }
 
+// Gives the new file the old one's owner, group and extended attributes, and
+// `mode`. The owner first: a change of owner may clear mode bits. Only root
+// may give a file away; others can at most keep its group.
+void keep_owner_and_permissions(int descriptor, const struct stat* existing, mode_t mode, const std::string& path)
+{
+    if (existing != nullptr && (existing->st_uid != ::geteuid() || existing->st_gid != ::getegid())) {
+        if (::fchown(descriptor, existing->st_uid, existing->st_gid) != 0)
+            (void)::fchown(descriptor, static_cast<uid_t>(-1), existing->st_gid);
+    }
+    ::fchmod(descriptor, mode);
+    if (existing != nullptr)
+        copy_extended_attributes(path, descriptor);
+}
+
 bool lacks_nameless_files(int error)
 {
     return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
@@ -167,6 +182,11 @@ bool lacks_nameless_files(int error)
 void use_named_new_files_only(bool named_only)
 {
     named_new_files_only = named_only;
+}
+
+void call_after_first_folder_rename(void (*hook)())
+{
+    after_first_folder_rename = hook;
 }
 
 ReplaceStatus FileReplacement::begin(const std::string& requested_path, PipeWithoutReader without_reader)
@@ -230,15 +250,7 @@ ReplaceStatus FileReplacement::begin(const std::string& requested_path, PipeWith
         signal_ticket_ = remove_on_signal(new_path_);
     }
     content_.adopt(descriptor);
-    // The owner first: a change of owner may clear mode bits. Only root may
-    // give a file away; others can at most keep its group.
-    if (exists && (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid())) {
-        if (::fchown(descriptor, existing.st_uid, existing.st_gid) != 0)
-            (void)::fchown(descriptor, static_cast<uid_t>(-1), existing.st_gid);
-    }
-    ::fchmod(descriptor, mode);
-    if (exists)
-        copy_extended_attributes(path_, descriptor);
+    keep_owner_and_permissions(descriptor, exists ? &existing : nullptr, mode, path_);
     return {};
 }
 
@@ -279,6 +291,162 @@ FileReplacement::~FileReplacement()
     if (!committed_ && !new_path_.empty())
         remove_file(new_path_);
     keep_after_signal(signal_ticket_);
+}
+
+ReplaceStatus FolderReplacement::prepare()
+{
+    int folder = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A folder this user may write but not read takes the files all the same;
+    // only its sync is left out.
+    folder_syncable_ = folder >= 0;
+    if (folder < 0 && errno == EACCES)
+        folder = ::open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return {ReplaceResult::cannot_create, last_errno_error()};
+    folder_handle_ = folder;
+    remove_abandoned_private_folders(folder_, scratch_name_prefix);
+    std::error_code error;
+    private_folder_ = FolderRemovedOnSignal(folder_, scratch_name_prefix, error);
+    if (private_folder_.path().empty())
+        return {ReplaceResult::cannot_create, error};
+    lock_ = FolderLock(private_folder_.path());
+    const std::string private_name = private_folder_.path().substr(private_folder_.path().find_last_of('/') + 1);
+    const int private_folder = ::openat(folder, private_name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (private_folder < 0)
+        return {ReplaceResult::cannot_create, last_errno_error()};
+    private_handle_ = private_folder;
+    new_file_mode_ = mode_of_new_file();
+    return {};
+}
+
+ReplaceStatus FolderReplacement::add(const std::string& name, std::string_view bytes)
+{
+    if (private_handle_ < 0) {
+        if (const ReplaceStatus prepared = prepare(); prepared.result != ReplaceResult::replaced) {
+            release_folders();
+            return prepared;
+        }
+    }
+    const int folder = static_cast<int>(folder_handle_);
+    struct stat existing {};
+    // The entry itself: a link is not followed, but replaced.
+    const bool exists = ::fstatat(folder, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!exists && errno != ENOENT)
+        return {ReplaceResult::cannot_create, last_errno_error()};
+    if (exists && S_ISDIR(existing.st_mode))
+        return {ReplaceResult::cannot_create, errno_error(EISDIR)};
+    const bool kept = exists && S_ISREG(existing.st_mode);
+    const bool in_place = exists && !kept && !S_ISLNK(existing.st_mode);
+    // Renaming would replace a file that may not be written, such as a
+    // read-only one; like writing it in place, refuse.
+    if ((kept || in_place) && ::faccessat(folder, name.c_str(), W_OK, AT_EACCESS) != 0)
+        return {ReplaceResult::cannot_create, last_errno_error()};
+    if (in_place) {
+        entries_.push_back({name, std::string(bytes), true, false});
+        return {};
+    }
+
+    const std::string new_name = new_file_name(entries_.size());
+    int descriptor;
+    do {
+        descriptor = ::openat(static_cast<int>(private_handle_), new_name.c_str(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0)
+        return {ReplaceResult::cannot_create, last_errno_error()};
+    File content;
+    content.adopt(descriptor);
+    // Set-user-ID and set-group-ID are never carried over to new content.
+    const mode_t mode = kept ? existing.st_mode & 0777 : static_cast<mode_t>(new_file_mode_);
+    keep_owner_and_permissions(descriptor, kept ? &existing : nullptr, mode, path_in_folder(folder_, name));
+    if (const auto error = content.write(bytes.data(), bytes.size()))
+        return {ReplaceResult::write_failed, error};
+    if (const auto error = content.close())
+        return {ReplaceResult::write_failed, error};
+    entries_.push_back({name, {}, false, false});
+    return {};
+}
+
+FolderReplacement::CommitStatus FolderReplacement::commit()
+{
+    if (private_handle_ < 0)
+        return {};
+    const int folder = static_cast<int>(folder_handle_);
+    const int private_folder = static_cast<int>(private_handle_);
+    // Every new file reaches the disk in one sync of its file system, which
+    // costs about what one file's sync does.
+    if (::syncfs(private_folder) != 0)
+        return {{ReplaceResult::write_failed, last_errno_error()}, folder_};
+    CommitStatus status;
+    {
+        const SignalsHeld held;
+        bool first = true;
+        for (std::size_t index = 0; index < entries_.size(); ++index) {
+            const Entry& entry = entries_[index];
+            if (entry.in_place)
+                continue;
+            if (::renameat(private_folder, new_file_name(index).c_str(), folder, entry.name.c_str()) != 0) {
+                status = {{ReplaceResult::cannot_create, last_errno_error()}, path_in_folder(folder_, entry.name)};
+                break;
+            }
+            if (first) {
+                first = false;
+                if (const auto hook = after_first_folder_rename.load())
+                    hook();
+            }
+        }
+        // A file system that cannot synchronise folders says EINVAL.
+        if (status.status.result == ReplaceResult::replaced && folder_syncable_ && ::fsync(folder) != 0 && errno != EINVAL)
+            status = {{ReplaceResult::replaced_unconfirmed, last_errno_error()}, folder_};
+    }
+    if (status.status.result == ReplaceResult::cannot_create)
+        return status;
+    release_folders();
+    const CommitStatus written = write_in_place();
+    return written.status.result != ReplaceResult::replaced ? written : status;
+}
+
+FolderReplacement::CommitStatus FolderReplacement::write_in_place()
+{
+    for (const Entry& entry : entries_) {
+        if (!entry.in_place)
+            continue;
+        const std::string path = path_in_folder(folder_, entry.name);
+        int descriptor;
+        do {
+            descriptor = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+        } while (descriptor < 0 && errno == EINTR);
+        if (descriptor < 0)
+            return {{ReplaceResult::cannot_create, last_errno_error()}, path};
+        File content;
+        content.adopt(descriptor);
+        if (const auto error = content.write(entry.in_place_bytes.data(), entry.in_place_bytes.size()))
+            return {{ReplaceResult::write_failed, error}, path};
+        if (const auto error = content.close())
+            return {{ReplaceResult::write_failed, error}, path};
+    }
+    return {};
+}
+
+// The private folder goes with what is left in it: nothing once committed.
+void FolderReplacement::release_folders() noexcept
+{
+    if (private_handle_ >= 0)
+        ::close(static_cast<int>(private_handle_));
+    if (folder_handle_ >= 0)
+        ::close(static_cast<int>(folder_handle_));
+    private_handle_ = -1;
+    folder_handle_ = -1;
+    // Unlocked first, as the scratch folder is.
+    lock_.release();
+    if (!private_folder_.path().empty())
+        remove_folder_with_files(private_folder_.path());
+    private_folder_ = {};
+}
+
+FolderReplacement::~FolderReplacement()
+{
+    release_folders();
 }
 
 }  // namespace kelmora::platform

@@ -23,8 +23,6 @@ void prepare_command_line_process()
 
 void keep_freed_memory_for_reuse() {}
 
-void allow_many_open_files() {}
-
 std::vector<std::string> command_line_arguments(int, char**)
 {
     // argv holds the arguments in the ANSI code page, which loses every letter
