@@ -14,7 +14,7 @@
 
 #include <algorithm>
 #include <optional>
-#include <set>
+#include <map>
 
 namespace kelmora::cli {
 namespace {
@@ -102,9 +102,12 @@ public:
             throw PolylineError(polyline, refused_line(object, object.handle_line, RowFault::unusable_handle));
         const std::string name = (object.handle_line != 0 ? object.handle : std::to_string(polylines_))
                                  + std::string(description_of(kind_).file_extension);
-        if (!names_.insert(folded(name)).second) {
-            const std::size_t line = object.handle_line != 0 ? object.handle_line : object.first_line;
-            throw PolylineError(polyline, refused_line(object, line, RowFault::same_handle));
+        const bool named_by_handle = object.handle_line != 0;
+        if (const auto [taken, inserted] = names_.emplace(folded(name), named_by_handle); !inserted) {
+            const std::size_t line = named_by_handle ? object.handle_line : object.first_line;
+            const bool both_handles = named_by_handle && taken->second;
+            throw PolylineError(polyline, refused_line(object, line, both_handles ? RowFault::same_handle
+                                                                                  : RowFault::place_number_is_a_handle));
         }
         std::string list;
         try {
@@ -171,7 +174,7 @@ private:
     std::optional<ScratchFolder> scratch_;
     StreamingOptions streaming_;  // made once: counting the processors reads the system's files
     std::size_t polylines_ = 0;
-    std::set<std::string> names_;
+    std::map<std::string, bool> names_;  // the file names taken, and whether a handle named each
     platform::FolderReplacement replacement_{folder_};
 };
 

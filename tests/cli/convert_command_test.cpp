@@ -260,8 +260,9 @@ TEST_F(ConvertCommand, AFolderGetsNoListWhenAnyPolylineIsRefused)
          1},
         {"a handle and a place that name one file", listed_object("LWPOLYLINE", "2", vertices(0, 1)) +
          listed_object("LWPOLYLINE", "", vertices(1, 1)), "lists",
-         "kelmora-convert: polyline 2 (no handle): Invalid input: a second polyline with the same handle, whose list "
-         "would take the same file name\nline 5, column 19: LWPOLYLINE  Слой: \"0\"\n",
+         "kelmora-convert: polyline 2 (no handle): Invalid input: a polyline's place number, which names the list of "
+         "a polyline without a handle, is another polyline's handle: both lists would take the same file name\n"
+         "line 5, column 19: LWPOLYLINE  Слой: \"0\"\n",
          1},
         {"a handle that is no file name", a + listed_object("LWPOLYLINE", "../2a5", vertices(2, 1)), "lists/",
          "kelmora-convert: polyline ../2a5: Invalid input: a handle that is not a hexadecimal number of 1 to 16 "

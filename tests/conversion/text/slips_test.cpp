@@ -180,7 +180,7 @@ std::vector<Slip> slips()
          v1 + "          \xF6\xE5\xED\xF2\xF0  X=136.6538  Y=39.0116  Z=0.0000\r\n" + other_vertices, LineUse::refused, 2,
          RowFault::mixed_encodings},
         {"bytes that are no UTF-8 in a printed vertex line's number",
-         v1 + "          в точке  X=2253078.3339  Y=581058.6991  Z=   0.\xFF\xFF00\r\n" + other_vertices,
+         v1 + "          в точке  X=2253078.3339  Y=581058.6991  Z=   0.\xFF\xFF" "00\r\n" + other_vertices,
          LineUse::refused, 2, RowFault::mixed_encodings},
         {"a fullwidth digit after a printed vertex line's numbers", v1 + first_vertex_line + " \uFF13\r\n" + other_vertices,
          LineUse::refused, 2, RowFault::other_script_digit},
