@@ -49,7 +49,8 @@ QString SaveDialog::nameFilter() const
 
 void SaveDialog::configure(QFileDialog& dialog) const
 {
-    dialog.setWindowTitle(QStringLiteral("Save file as"));
+    // Qt's own title, which its Russian texts translate as the rest of the dialog.
+    dialog.setWindowTitle(QFileDialog::tr("Save As"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);

@@ -10,6 +10,7 @@
 #include "main/pane.h"
 #include "main/result_file.h"
 #include "main/source_file.h"
+#include "window_common/enter_presses_buttons.h"
 
 #include <QAction>
 #include <QDragEnterEvent>
@@ -30,6 +31,7 @@ TfMain::TfMain(QWidget* parent) : QWidget(parent)
     setStartContents();
     setTabSequence();
     connectButtons();
+    pressFocusedButtonsWithEnter(*this);
 
     runSaveDialog_ = runFileDialog;
     runOpenDialog_ = runFileDialog;

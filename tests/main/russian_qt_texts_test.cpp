@@ -3,6 +3,7 @@
 // the buttons of the error box and Qt's own save dialog.
 
 #include "main/error_box.h"
+#include "main/save_dialog.h"
 #include "window_common/qt_translation.h"
 
 #include <QApplication>
@@ -42,6 +43,17 @@ private slots:
         QVERIFY2(labels.contains(QStringLiteral("Типы файлов:")), qPrintable(labels.join(", ")));
         QCOMPARE(QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
                  QStringLiteral("Папка"));
+    }
+
+    void theSaveDialogsTitleIsQtsRussianOne()
+    {
+        SaveDialog saveDialog(QStringLiteral("MapCad"), QStringLiteral("*.akt"), QStringLiteral(".akt"));
+        QString title;
+        saveDialog.askFileName(nullptr, [&title](QFileDialog& dialog) {
+            title = dialog.windowTitle();
+            return QString();
+        });
+        QCOMPARE(title, QStringLiteral("Сохранить как"));
     }
 };
 

@@ -115,7 +115,7 @@ private slots:
         QVERIFY(probe->saveButtonsEnabled(saveButton == 4, saveButton == 6, saveButton == 8));
 
         const OpenedSaveDialog& dialog = probe->openedDialogs.front();
-        QCOMPARE(dialog.title, QStringLiteral("Save file as"));
+        QCOMPARE(dialog.title, QFileDialog::tr("Save As"));
         QCOMPARE(dialog.nameFilters, QStringList{filter});
         QCOMPARE(dialog.acceptMode, QFileDialog::AcceptSave);
         QVERIFY(!dialog.confirmsOverwrite);

@@ -145,6 +145,30 @@ private slots:
         QCOMPARE(order, expected);
     }
 
+    void aFocusedButtonIsPressedWithEnterOrSpace_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("the keypad's Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+    }
+
+    void aFocusedButtonIsPressedWithEnterOrSpace()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QPushButton& mapcadButton = probe->button(3);
+        mapcadButton.setFocus();
+        QTest::keyClick(&mapcadButton, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(probe->paneText(2), std::string(kelmora::testing::sample_mapcad_list));
+        QVERIFY(probe->saveButtonsEnabled(true, false, false));
+        // Ctrl+Enter is no press.
+        QPushButton& textListButton = probe->button(5);
+        QTest::keyClick(&textListButton, Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(probe->saveButtonsEnabled(true, false, false));
+    }
+
     // The one place in the tests that holds the start texts' bytes; the other
     // tests take the texts from start_texts.h.
     void startTextsAsWritten_data()
