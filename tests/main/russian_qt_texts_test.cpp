@@ -47,7 +47,7 @@ private slots:
 
     void theSaveDialogsTitleIsQtsRussianOne()
     {
-        SaveDialog saveDialog(QStringLiteral("MapCad"), QStringLiteral("*.akt"), QStringLiteral(".akt"));
+        SaveDialog saveDialog(QStringLiteral("MapCad"), QStringLiteral("*.akt"), QStringLiteral(".akt"), nullptr);
         QString title;
         saveDialog.askFileName(nullptr, [&title](QFileDialog& dialog) {
             title = dialog.windowTitle();
