@@ -52,12 +52,10 @@ void TfMain::connectButtons()
     };
     bind(helpButton, &TfMain::showGuide);
     bind(importButton, &TfMain::importClipboard);
-    bind(mapcadButton, &TfMain::makeMapcadList);
-    bind(saveMapcadButton, &TfMain::saveMapcadList);
-    bind(textListButton, &TfMain::makeTextList);
-    bind(saveTextListButton, &TfMain::saveTextList);
-    bind(spreadsheetButton, &TfMain::makeSpreadsheetList);
-    bind(saveSpreadsheetButton, &TfMain::saveSpreadsheetList);
+    for (FileList& list : fileLists_) {
+        connect(list.makeButton, &QPushButton::clicked, this, [this, &list] { runHandler([this, &list] { makeList(list); }); });
+        connect(list.saveButton, &QPushButton::clicked, this, [this, &list] { runHandler([this, &list] { saveList(list); }); });
+    }
     bind(clipboardButton, &TfMain::copyClipboardList);
     connect(openFileAction_, &QAction::triggered, this, [this] { runClickHandler(&TfMain::openSourceFile); });
 }
@@ -98,8 +96,9 @@ void TfMain::runHandler(const std::function<void()>& handler)
 
 void TfMain::showPanes()
 {
-    for (Pane* pane : {sourcePane, mapcadPane, textListPane, spreadsheetPane})
-        pane->showContent();
+    sourcePane->showContent();
+    for (const FileList& list : fileLists_)
+        list.pane->showContent();
 }
 
 // A conversion that stops at a line of the source names it and says why, a
@@ -120,16 +119,25 @@ void TfMain::convertInPasses(kelmora::ListKind kind, Pane& resultPane)
     kelmora::convert_in_passes(kind, sourcePane->content(), resultPane.contentToChange(), scratch_);
 }
 
-void TfMain::saveResult(SaveDialog& dialog, const Pane& pane)
+// A conversion that stops midway leaves an unfinished list in its pane: its
+// save button stays disabled until a conversion completes.
+void TfMain::makeList(FileList& list)
+{
+    list.saveButton->setEnabled(false);
+    convertInPasses(list.kind, *list.pane);
+    list.saveButton->setEnabled(true);
+}
+
+void TfMain::saveList(const FileList& list)
 {
     QString fileName;
     {
         const NormalCursorWhileAsking asking;
-        fileName = dialog.askFileName(this, runSaveDialog_);
+        fileName = list.saveDialog->askFileName(this, runSaveDialog_);
     }
     if (fileName.isEmpty())
         return;
-    saveResultFile(pane.content(), fileName);
+    saveResultFile(list.pane->content(), fileName);
 }
 
 void TfMain::showGuide()
@@ -143,9 +151,8 @@ void TfMain::showGuide()
 void TfMain::takeSourceText(std::string text)
 {
     sourcePane->contentToChange().set_text(std::move(text));
-    saveMapcadButton->setEnabled(false);
-    saveTextListButton->setEnabled(false);
-    saveSpreadsheetButton->setEnabled(false);
+    for (const FileList& list : fileLists_)
+        list.saveButton->setEnabled(false);
 }
 
 void TfMain::openSourceFile()
@@ -205,49 +212,12 @@ void TfMain::importClipboard()
     takeSourceText(clipboardText());
 }
 
-// A conversion that stops midway leaves an unfinished list in its pane: its
-// save button stays disabled until a conversion completes.
-void TfMain::makeMapcadList()
-{
-    saveMapcadButton->setEnabled(false);
-    convertInPasses(kelmora::ListKind::mapcad, *mapcadPane);
-    saveMapcadButton->setEnabled(true);
-}
-
-void TfMain::saveMapcadList()
-{
-    saveResult(*mapcadSaveDialog, *mapcadPane);
-}
-
-void TfMain::makeTextList()
-{
-    saveTextListButton->setEnabled(false);
-    convertInPasses(kelmora::ListKind::numbered_text, *textListPane);
-    saveTextListButton->setEnabled(true);
-}
-
-void TfMain::saveTextList()
-{
-    saveResult(*textListSaveDialog, *textListPane);
-}
-
-void TfMain::makeSpreadsheetList()
-{
-    saveSpreadsheetButton->setEnabled(false);
-    convertInPasses(kelmora::ListKind::spreadsheet, *spreadsheetPane);
-    saveSpreadsheetButton->setEnabled(true);
-}
-
-void TfMain::saveSpreadsheetList()
-{
-    saveResult(*spreadsheetSaveDialog, *spreadsheetPane);
-}
-
 void TfMain::copyClipboardList()
 {
-    saveMapcadButton->setEnabled(false);
-    convertInPasses(kelmora::ListKind::clipboard, *mapcadPane);
-    copyToClipboard(mapcadPane->content().text());
-    mapcadPane->contentToChange().add_line("___");
-    mapcadPane->contentToChange().add_line("Скопировано в буфер обмена");
+    FileList& shownIn = mapcadList();
+    shownIn.saveButton->setEnabled(false);
+    convertInPasses(kelmora::ListKind::clipboard, *shownIn.pane);
+    copyToClipboard(shownIn.pane->content().text());
+    shownIn.pane->contentToChange().add_line("___");
+    shownIn.pane->contentToChange().add_line("Скопировано в буфер обмена");
 }

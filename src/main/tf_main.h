@@ -12,6 +12,7 @@
 #include "main/save_dialog.h"
 
 #include <QWidget>
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -63,46 +64,44 @@ private:
         std::size_t sourceLine = 0;  // from 1; 0 when no line of the source is at fault
     };
     void reportError(const ReportedError& error);
+    // A list that the window makes and saves into a file, by its controls.
+    struct FileList {
+        kelmora::ListKind kind = kelmora::ListKind::mapcad;
+        QPushButton* makeButton = nullptr;
+        QPushButton* saveButton = nullptr;
+        Pane* pane = nullptr;
+        SaveDialog* saveDialog = nullptr;
+    };
     void convertInPasses(kelmora::ListKind kind, Pane& resultPane);
-    void saveResult(SaveDialog& dialog, const Pane& pane);
+    void makeList(FileList& list);
+    void saveList(const FileList& list);
+    // The clipboard's list shows in the MapCad list's pane.
+    FileList& mapcadList() { return fileLists_[0]; }
     void takeSourceText(std::string text);
     void openSourceFile();
     void openDroppedFiles(const QList<QUrl>& urls);
     void loadSourceFile(const QString& path);
     void refuse(const QString& reason);
 
-    // The buttons' handlers, in the order of the buttons.
+    // The buttons' handlers but the lists' (makeList, saveList).
     void showGuide();
     void importClipboard();
-    void makeMapcadList();
-    void saveMapcadList();
-    void makeTextList();
-    void saveTextList();
-    void makeSpreadsheetList();
-    void saveSpreadsheetList();
     void copyClipboardList();
 
     // Each control by its role; its object name, which the tests find it by,
     // comes first in its comment.
     QPushButton* helpButton = nullptr;  // Button1: "Help": shows the guide window
     QPushButton* importButton = nullptr;  // Button2: imports the clipboard into the source pane
-    QPushButton* mapcadButton = nullptr;  // Button3: makes the MapCad list
-    QPushButton* saveMapcadButton = nullptr;  // Button4: saves the MapCad list
-    QPushButton* textListButton = nullptr;  // Button5: makes the numbered text list
-    QPushButton* saveTextListButton = nullptr;  // Button6: saves the numbered text list
-    QPushButton* spreadsheetButton = nullptr;  // Button7: makes the spreadsheet list
-    QPushButton* saveSpreadsheetButton = nullptr;  // Button8: saves the spreadsheet list
+    // The MapCad list, the numbered text list and the spreadsheet list: their
+    // make buttons Button3, Button5, Button7; save buttons Button4, Button6,
+    // Button8; panes Memo2, Memo3, Memo4; save dialogs SD1 (*.akt), SD2
+    // (*.txt), SD3 (*.csv). The form's table in tf_main_form.cpp names them.
+    std::array<FileList, 3> fileLists_;
     QPushButton* clipboardButton = nullptr;  // Button9: puts the MapCad list on the clipboard
     QLabel* versionLabel = nullptr;  // Label1: the version line at the bottom
     QLabel* autocadCaption = nullptr;  // Label2: the caption "Текстовое окно AutoCAD (фрагмент):"
     QLabel* sourceCaption = nullptr;  // Label3: the caption "Исходный текст (TEST!!!)"
     Pane* sourcePane = nullptr;  // Memo1: the source pane: the imported text
-    Pane* mapcadPane = nullptr;  // Memo2: the MapCad list
-    Pane* textListPane = nullptr;  // Memo3: the numbered text list
-    Pane* spreadsheetPane = nullptr;  // Memo4: the spreadsheet list
-    SaveDialog* spreadsheetSaveDialog = nullptr;  // SD3: the save dialog of the spreadsheet list (*.csv)
-    SaveDialog* textListSaveDialog = nullptr;  // SD2: the save dialog of the numbered text list (*.txt)
-    SaveDialog* mapcadSaveDialog = nullptr;  // SD1: the save dialog of the MapCad list (*.akt)
     OpenDialog* openDialog_ = nullptr;
     QAction* openFileAction_ = nullptr;  // Ctrl+O and the source pane's context menu
 

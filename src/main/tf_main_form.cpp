@@ -15,7 +15,10 @@
 #include <QLabel>
 #include <QStyle>
 #include <QPushButton>
+#include <array>
 #include <initializer_list>
+#include <iterator>
+#include <tuple>
 #include <string_view>
 
 namespace {
@@ -45,6 +48,28 @@ const kelmora::ListWindowTexts& textsOf(kelmora::ListKind kind)
     return kelmora::description_of(kind).window;
 }
 
+// The form of each list that the window saves into a file: its kind, and its
+// controls' object names and places.
+struct FileListForm {
+    kelmora::ListKind kind;
+    const char* makeButton;
+    QRect makeButtonPlace;
+    const char* saveButton;
+    QRect saveButtonPlace;
+    const char* pane;
+    QRect panePlace;
+    const char* saveDialog;
+};
+
+constexpr FileListForm fileListForms[] = {
+    {kelmora::ListKind::mapcad, "Button3", {360, 13, 211, 26}, "Button4", {384, 296, 147, 25}, "Memo2", {344, 41, 260, 253},
+     "SD1"},
+    {kelmora::ListKind::numbered_text, "Button5", {640, 13, 204, 26}, "Button6", {664, 296, 152, 25}, "Memo3",
+     {608, 41, 260, 253}, "SD2"},
+    {kelmora::ListKind::spreadsheet, "Button7", {920, 13, 200, 25}, "Button8", {936, 296, 155, 25}, "Memo4",
+     {880, 41, 260, 253}, "SD3"},
+};
+
 SaveDialog* createSaveDialog(QObject* parent, kelmora::ListKind kind, const char* name)
 {
     const kelmora::ListWindowTexts& texts = textsOf(kind);
@@ -58,27 +83,25 @@ SaveDialog* createSaveDialog(QObject* parent, kelmora::ListKind kind, const char
 
 void TfMain::createControls()
 {
+    static_assert(std::size(fileListForms) == std::tuple_size_v<decltype(fileLists_)>);
     helpButton = createNamed<QPushButton>(this, "Button1");
     importButton = createNamed<QPushButton>(this, "Button2");
-    mapcadButton = createNamed<QPushButton>(this, "Button3");
-    saveMapcadButton = createNamed<QPushButton>(this, "Button4");
-    textListButton = createNamed<QPushButton>(this, "Button5");
-    saveTextListButton = createNamed<QPushButton>(this, "Button6");
-    spreadsheetButton = createNamed<QPushButton>(this, "Button7");
-    saveSpreadsheetButton = createNamed<QPushButton>(this, "Button8");
+    for (std::size_t i = 0; i < fileLists_.size(); ++i) {
+        fileLists_[i].kind = fileListForms[i].kind;
+        fileLists_[i].makeButton = createNamed<QPushButton>(this, fileListForms[i].makeButton);
+        fileLists_[i].saveButton = createNamed<QPushButton>(this, fileListForms[i].saveButton);
+    }
     clipboardButton = createNamed<QPushButton>(this, "Button9");
     versionLabel = createNamed<QLabel>(this, "Label1");
     autocadCaption = createNamed<QLabel>(this, "Label2");
     sourceCaption = createNamed<QLabel>(this, "Label3");
     PaneAccessible::install();
     sourcePane = createNamed<Pane>(this, "Memo1");
-    mapcadPane = createNamed<Pane>(this, "Memo2");
-    textListPane = createNamed<Pane>(this, "Memo3");
-    spreadsheetPane = createNamed<Pane>(this, "Memo4");
-
-    spreadsheetSaveDialog = createSaveDialog(this, kelmora::ListKind::spreadsheet, "SD3");
-    textListSaveDialog = createSaveDialog(this, kelmora::ListKind::numbered_text, "SD2");
-    mapcadSaveDialog = createSaveDialog(this, kelmora::ListKind::mapcad, "SD1");
+    for (std::size_t i = 0; i < fileLists_.size(); ++i)
+        fileLists_[i].pane = createNamed<Pane>(this, fileListForms[i].pane);
+    // The form makes its save dialogs last first.
+    for (std::size_t i = fileLists_.size(); i-- > 0;)
+        fileLists_[i].saveDialog = createSaveDialog(this, fileLists_[i].kind, fileListForms[i].saveDialog);
     openDialog_ = new OpenDialog(this);
     openDialog_->setObjectName(QStringLiteral("openDialog"));
 
@@ -93,25 +116,20 @@ void TfMain::createControls()
 
     helpButton->setText(QStringLiteral("Help"));
     importButton->setText(QStringLiteral("Импорт из буфера обмена"));
-    using kelmora::ListKind;
-    mapcadButton->setText(windowText(textsOf(ListKind::mapcad).convert_button));
-    saveMapcadButton->setText(windowText(textsOf(ListKind::mapcad).save_button));
-    textListButton->setText(windowText(textsOf(ListKind::numbered_text).convert_button));
-    saveTextListButton->setText(windowText(textsOf(ListKind::numbered_text).save_button));
-    spreadsheetButton->setText(windowText(textsOf(ListKind::spreadsheet).convert_button));
-    saveSpreadsheetButton->setText(windowText(textsOf(ListKind::spreadsheet).save_button));
-    clipboardButton->setText(windowText(textsOf(ListKind::clipboard).convert_button));
+    for (const FileList& list : fileLists_) {
+        list.makeButton->setText(windowText(textsOf(list.kind).convert_button));
+        list.saveButton->setText(windowText(textsOf(list.kind).save_button));
+    }
+    clipboardButton->setText(windowText(textsOf(kelmora::ListKind::clipboard).convert_button));
     sourceCaption->setText(QStringLiteral("Исходный текст (TEST!!!)"));
     autocadCaption->setText(QStringLiteral("Текстовое окно AutoCAD (фрагмент):"));
     versionLabel->setText(QStringLiteral("v " KELMORA_VERSION " · Kelmora, для геодезистов"));
     // What a screen reader calls each pane: what it holds.
     sourcePane->setAccessibleName(QStringLiteral("Исходный текст"));
-    mapcadPane->setAccessibleName(windowText(textsOf(ListKind::mapcad).pane_name));
-    textListPane->setAccessibleName(windowText(textsOf(ListKind::numbered_text).pane_name));
-    spreadsheetPane->setAccessibleName(windowText(textsOf(ListKind::spreadsheet).pane_name));
-
-    for (QPushButton* saveButton : {saveMapcadButton, saveTextListButton, saveSpreadsheetButton})
-        saveButton->setEnabled(false);
+    for (const FileList& list : fileLists_) {
+        list.pane->setAccessibleName(windowText(textsOf(list.kind).pane_name));
+        list.saveButton->setEnabled(false);
+    }
 }
 
 // Fixed places, tied to the top-left corner: resizing the window moves nothing.
@@ -123,40 +141,40 @@ void TfMain::placeControls()
     move(274, 134);
 
     sourcePane->setGeometry(8, 41, 328, 253);
-    mapcadPane->setGeometry(344, 41, 260, 253);
-    textListPane->setGeometry(608, 41, 260, 253);
-    spreadsheetPane->setGeometry(880, 41, 260, 253);
     helpButton->setGeometry(8, 13, 40, 26);
     importButton->setGeometry(16, 296, 150, 25);
-    mapcadButton->setGeometry(360, 13, 211, 26);
-    saveMapcadButton->setGeometry(384, 296, 147, 25);
-    textListButton->setGeometry(640, 13, 204, 26);
-    saveTextListButton->setGeometry(664, 296, 152, 25);
-    spreadsheetButton->setGeometry(920, 13, 200, 25);
-    saveSpreadsheetButton->setGeometry(936, 296, 155, 25);
+    for (std::size_t i = 0; i < fileLists_.size(); ++i) {
+        fileLists_[i].pane->setGeometry(fileListForms[i].panePlace);
+        fileLists_[i].makeButton->setGeometry(fileListForms[i].makeButtonPlace);
+        fileLists_[i].saveButton->setGeometry(fileListForms[i].saveButtonPlace);
+    }
     clipboardButton->setGeometry(176, 296, 150, 25);
     placeLabel(*sourceCaption, QRect(112, 13, 130, 13));
     placeLabel(*autocadCaption, QRect(80, 26, 191, 13));
     placeLabel(*versionLabel, QRect(4, 328, 238, 13));
 
     const int captionMargin = 2 * (style()->pixelMetric(QStyle::PM_ButtonMargin) + style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
-    for (QPushButton* button : {helpButton, importButton, mapcadButton, saveMapcadButton, textListButton, saveTextListButton, spreadsheetButton, saveSpreadsheetButton, clipboardButton})
+    for (QPushButton* button : findChildren<QPushButton*>())
         shrinkFontToFit(*button, button->text(), button->width() - captionMargin);
 }
 
 void TfMain::setStartContents()
 {
     sourcePane->contentToChange().set_text(kelmora::start_text::sampleSource());
-    mapcadPane->contentToChange().set_text(kelmora::start_text::mapcadNote());
-    textListPane->contentToChange().set_text(kelmora::start_text::emptyResult());
-    spreadsheetPane->contentToChange().set_text(kelmora::start_text::emptyResult());
+    for (const FileList& list : fileLists_) {
+        list.pane->contentToChange().set_text(list.kind == kelmora::ListKind::mapcad ? kelmora::start_text::mapcadNote()
+                                                                                     : kelmora::start_text::emptyResult());
+    }
     showPanes();
 }
 
 void TfMain::setTabSequence()
 {
-    const std::initializer_list<QWidget*> order{sourcePane,   mapcadPane,   textListPane,   helpButton, importButton, mapcadButton, saveMapcadButton,
-                                                textListButton, saveTextListButton, spreadsheetPane,   spreadsheetButton, saveSpreadsheetButton, clipboardButton};
+    const auto& [mapcad, textList, spreadsheet] = fileLists_;
+    const std::initializer_list<QWidget*> order{
+        sourcePane,          mapcad.pane,          textList.pane,         helpButton,         importButton,
+        mapcad.makeButton,   mapcad.saveButton,    textList.makeButton,   textList.saveButton, spreadsheet.pane,
+        spreadsheet.makeButton, spreadsheet.saveButton, clipboardButton};
     QWidget* previous = nullptr;
     for (QWidget* control : order) {
         if (previous != nullptr)
