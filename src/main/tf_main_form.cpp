@@ -171,10 +171,19 @@ void TfMain::setStartContents()
 void TfMain::setTabSequence()
 {
     const auto& [mapcad, textList, spreadsheet] = fileLists_;
-    const std::initializer_list<QWidget*> order{
-        sourcePane,          mapcad.pane,          textList.pane,         helpButton,         importButton,
-        mapcad.makeButton,   mapcad.saveButton,    textList.makeButton,   textList.saveButton, spreadsheet.pane,
-        spreadsheet.makeButton, spreadsheet.saveButton, clipboardButton};
+    const std::initializer_list<QWidget*> order{sourcePane,
+                                                mapcad.pane,
+                                                textList.pane,
+                                                helpButton,
+                                                importButton,
+                                                mapcad.makeButton,
+                                                mapcad.saveButton,
+                                                textList.makeButton,
+                                                textList.saveButton,
+                                                spreadsheet.pane,
+                                                spreadsheet.makeButton,
+                                                spreadsheet.saveButton,
+                                                clipboardButton};
     QWidget* previous = nullptr;
     for (QWidget* control : order) {
         if (previous != nullptr)
