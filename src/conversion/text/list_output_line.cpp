@@ -423,6 +423,9 @@ bool echoes_list_command(std::string_view text)
     if (at == no_match)
         return false;
     at = after_blanks(text, at);
+    // A prompt left empty before the next one: "Команда: Команда: _list".
+    for (std::size_t next; (next = match_any(text, at, rows_of(WordsOf::command_echo))) != no_match;)
+        at = after_blanks(text, next);
     // The transparent, English-name and built-in forms.
     while (at < text.size() && (text[at] == '\'' || text[at] == '_' || text[at] == '.' || text[at] == '-'))
         ++at;
@@ -843,9 +846,12 @@ void LineShapeReader::follow_labels(bool blank, unsigned char byte)
     case Labels::seeking:
         break;
     case Labels::label:
-        if (blank)
+        if (blank) {
+            blank_after_label_ = true;
             return;
+        }
         if (byte == '=') {
+            spaced_label_ = blank_after_label_;
             first_label_ = candidate_;
             labels_ = candidate_ == 'X' ? Labels::before_number : Labels::not_whole;
             return;
@@ -873,8 +879,10 @@ void LineShapeReader::follow_labels(bool blank, unsigned char byte)
         labels_ = Labels::not_whole;
         return;
     case Labels::next_label:
-        if (blank)
+        if (blank) {
+            spaced_label_ = true;
             return;
+        }
         labels_ = byte == '=' ? Labels::before_number : Labels::not_whole;
         return;
     case Labels::whole:
@@ -883,6 +891,7 @@ void LineShapeReader::follow_labels(bool blank, unsigned char byte)
     }
     if (!blank && !letter_before_ && (byte == 'X' || byte == 'Y' || byte == 'Z')) {
         candidate_ = static_cast<char>(byte);
+        blank_after_label_ = false;
         labels_ = Labels::label;
     }
 }
@@ -919,7 +928,9 @@ LineShape LineShapeReader::shape()
         break;
     }
     shape.first_label = first_label_;
-    shape.whole_vertex_run = labels_ == Labels::whole;
+    // AutoCAD prints a vertex's label and its "=" together; "X = 1.0000" is
+    // the answer of ID or another command.
+    shape.whole_vertex_run = labels_ == Labels::whole && !spaced_label_;
     shape.labels_cut_at_end = first_label_ == 'X' && (labels_ == Labels::before_number || labels_ == Labels::in_number ||
                                                       labels_ == Labels::after_number || labels_ == Labels::next_label);
     shape.has_digit = has_digit_;

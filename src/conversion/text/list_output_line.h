@@ -52,7 +52,8 @@
 //   labelled line   one with a coordinate label: a capital X, Y or Z that no
 //                   letter stands right before, blanks, "=". Read when from
 //                   its first label on it runs "X=" number "Y=" number "Z="
-//                   number, blanks allowed around each (a number being a run
+//                   number, blanks allowed around each but between a label
+//                   and its "=", which only other commands print (a number being a run
 //                   of digits, points and signs; what follows the last is
 //                   read as in any line); read too when a number of it is
 //                   glued to another character or too long, for the reading
@@ -166,6 +167,8 @@ private:
     std::string first_blank_;
     Labels labels_ = Labels::seeking;
     char candidate_ = 0;  // the label letter before its '='
+    bool blank_after_label_ = false;  // between the candidate and its '='
+    bool spaced_label_ = false;       // a label of the run with blanks before its '='
     int number_ = 0;      // 0, 1 or 2: X, Y or Z
     bool letter_before_ = false;
     char first_label_ = 0;

@@ -138,6 +138,10 @@ std::vector<Slip> slips()
              "Расстояние = 10.0000,  Угол в плоскости XY = 0,  Угол от плоскости XY = 0\r\n"
              "Дельта X = 10.0000,  Дельта Y = 0.0000,   Дельта Z = 0.0000\r\nКоманда: LI\r\n" + other_vertices,
          LineUse::skipped, 0, RowFault::none},
+        {"an empty prompt before the LIST's echo", "Команда: *Отмена*\r\nКоманда: Команда: _LIST\r\n" + vertices,
+         LineUse::skipped, 0, RowFault::none},
+        {"an ID's answer at the top of a selection", "X = 1.0000     Y = 2.0000     Z = 0.0000\r\nКоманда: _list\r\n" +
+             vertices, LineUse::refused, 1, RowFault::labelled_line},
         {"a command we do not know", "Команда: ОБЛАСТЬ\r\nТочка 1: 2.5 3.5\r\n(1.5 2.5 0.0)\r\nКоманда: СПИСОК\r\n" +
              vertices, LineUse::skipped, 0, RowFault::none},
         {"words with numbers among the vertices", v1 + "Точка 1: 2.5 3.5\r\n" + other_vertices, LineUse::refused, 2,
