@@ -55,7 +55,7 @@ constexpr PassStep spreadsheet_steps[] = {
 
 }  // namespace
 
-constexpr std::array<ListDescription, 4> list_kinds = {{
+constexpr std::array<ListDescription, list_kind_count> list_kinds = {{
     {
         .kind = ListKind::mapcad,
         .command_word = "akt",

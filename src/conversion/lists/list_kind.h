@@ -19,7 +19,15 @@
 
 namespace kelmora {
 
-enum class ListKind { mapcad, numbered_text, spreadsheet, clipboard };
+enum class ListKind {
+#define LIST_KIND(name) name,
+#include "conversion/lists/list_kinds.def"
+};
+
+inline constexpr std::size_t list_kind_count = 0
+#define LIST_KIND(name) +1
+#include "conversion/lists/list_kinds.def"
+    ;
 
 // The coordinates of a vertex line, in the order the source gives them.
 enum class Coordinate : std::uint8_t { x, y, z };
@@ -96,7 +104,7 @@ struct ListDescription {
 };
 
 // One row per kind, at its kind's number.
-extern const std::array<ListDescription, 4> list_kinds;
+extern const std::array<ListDescription, list_kind_count> list_kinds;
 
 const ListDescription& description_of(ListKind kind);
 std::optional<ListKind> list_kind_named(std::string_view command_word);
