@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/text/list_output_line.h"
 
+#include "conversion/text/utf8_sequence.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -380,18 +382,26 @@ std::size_t after_printed_vertex_label(std::string_view text)
 }
 
 // The label's words, then blanks or a comma, so that the "X" is a label.
-bool is_vertex_line(std::string_view text)
+// Where a vertex line's X stands: after the label's words, then blanks or a
+// comma; no_match when the text does not start so.
+std::size_t after_vertex_label(std::string_view text)
 {
     std::size_t at = after_printed_vertex_label(text);
     if (at == no_match)
         at = match_any(text, 0, vertex_labels);
     if (at == no_match)
-        return false;
+        return no_match;
     const std::size_t label_end = at;
     at = after_blanks(text, at);
     if (at < text.size() && text[at] == ',')
         at = after_blanks(text, at + 1);
-    return at != label_end && starts_with_coordinates(text, at);
+    return at != label_end ? at : no_match;
+}
+
+bool is_vertex_line(std::string_view text)
+{
+    const std::size_t x = after_vertex_label(text);
+    return x != no_match && starts_with_coordinates(text, x);
 }
 
 // The zeros of the decimal digits other than ASCII's, each followed by its
@@ -446,13 +456,10 @@ bool holds_cancel_mark(std::string_view text)
 // "в точке", blanks or a comma, then an X of another alphabet: Cyrillic Х or х, fullwidth Ｘ or ｘ.
 bool has_other_alphabet_label(std::string_view text)
 {
-    std::size_t at = match_any(text, 0, vertex_labels);
-    if (at == no_match)
+    const std::size_t x = after_vertex_label(text);
+    if (x == no_match)
         return false;
-    at = after_blanks(text, at);
-    if (at < text.size() && text[at] == ',')
-        at = after_blanks(text, at + 1);
-    const std::string_view rest = text.substr(at);
+    const std::string_view rest = text.substr(x);
     return rest.starts_with("\u0425") || rest.starts_with("\u0445") || rest.starts_with("\uFF38") ||
            rest.starts_with("\uFF58");
 }
@@ -745,31 +752,20 @@ void LineShapeReader::follow_utf8(unsigned char byte)
     ++bytes_followed_;
     if (byte < 0x80U)
         return;
-    continuation_low_ = 0x80;
-    continuation_high_ = 0xBF;
     if (byte <= 0xBFU && at_line_start) {
         // The rest of a character that a selection cut at the line's start.
         bytes_followed_ = 0;
-    } else if (byte >= 0xC2U && byte <= 0xDFU) {
-        continuations_left_ = 1;
-        code_point_ = byte & 0x1FU;
-    } else if (byte >= 0xE0U && byte <= 0xEFU) {
-        continuations_left_ = 2;
-        code_point_ = byte & 0x0FU;
-        if (byte == 0xE0U)
-            continuation_low_ = 0xA0;
-        if (byte == 0xEDU)
-            continuation_high_ = 0x9F;
-    } else if (byte >= 0xF0U && byte <= 0xF4U) {
-        continuations_left_ = 3;
-        code_point_ = byte & 0x07U;
-        if (byte == 0xF0U)
-            continuation_low_ = 0x90;
-        if (byte == 0xF4U)
-            continuation_high_ = 0x8F;
-    } else {
-        invalid_utf8_ = true;
+        return;
     }
+    const Utf8Lead lead = utf8_lead(byte);
+    if (lead.length == 0) {
+        invalid_utf8_ = true;
+        return;
+    }
+    continuations_left_ = static_cast<int>(lead.length) - 1;
+    continuation_low_ = lead.second_low;
+    continuation_high_ = lead.second_high;
+    code_point_ = lead.bits;
 }
 
 void LineShapeReader::take_byte(unsigned char byte)

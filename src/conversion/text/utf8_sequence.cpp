@@ -11,40 +11,37 @@ bool in_range(unsigned char byte, unsigned char low, unsigned char high)
 
 }  // namespace
 
+Utf8Lead utf8_lead(unsigned char lead)
+{
+    if (lead < 0x80)
+        return {1, 0x80, 0xBF, lead};
+    if (in_range(lead, 0xC2, 0xDF))
+        return {2, 0x80, 0xBF, static_cast<unsigned char>(lead & 0x1F)};
+    if (in_range(lead, 0xE0, 0xEF))
+        return {3, static_cast<unsigned char>(lead == 0xE0 ? 0xA0 : 0x80),
+                static_cast<unsigned char>(lead == 0xED ? 0x9F : 0xBF), static_cast<unsigned char>(lead & 0x0F)};
+    if (in_range(lead, 0xF0, 0xF4))
+        return {4, static_cast<unsigned char>(lead == 0xF0 ? 0x90 : 0x80),
+                static_cast<unsigned char>(lead == 0xF4 ? 0x8F : 0xBF), static_cast<unsigned char>(lead & 0x07)};
+    return {};
+}
+
 Utf8Sequence utf8_sequence(std::string_view bytes)
 {
     using Status = Utf8Sequence::Status;
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80)
-        return {Status::valid, 1};
-    std::size_t length = 0;
-    unsigned char second_low = 0x80, second_high = 0xBF;
-    if (in_range(lead, 0xC2, 0xDF)) {
-        length = 2;
-    } else if (in_range(lead, 0xE0, 0xEF)) {
-        length = 3;
-        if (lead == 0xE0)
-            second_low = 0xA0;
-        if (lead == 0xED)
-            second_high = 0x9F;
-    } else if (in_range(lead, 0xF0, 0xF4)) {
-        length = 4;
-        if (lead == 0xF0)
-            second_low = 0x90;
-        if (lead == 0xF4)
-            second_high = 0x8F;
-    } else {
+    const Utf8Lead lead = utf8_lead(byte(0));
+    if (lead.length == 0)
         return {};
-    }
-    for (std::size_t i = 1; i < length; ++i) {
+    for (std::size_t i = 1; i < lead.length; ++i) {
         if (i == bytes.size())
             return {Status::incomplete, 0};
-        const bool continues = i == 1 ? in_range(byte(1), second_low, second_high) : in_range(byte(i), 0x80, 0xBF);
+        const bool continues =
+            i == 1 ? in_range(byte(1), lead.second_low, lead.second_high) : in_range(byte(i), 0x80, 0xBF);
         if (!continues)
             return {};
     }
-    return {Status::valid, length};
+    return {Status::valid, lead.length};
 }
 
 void append_utf8(std::string& text, char32_t code_point)
