@@ -952,9 +952,12 @@ bool z_cut_short(const LineShape& shape, const LineScanner& scanned)
 
 bool z_cut_short(std::string_view line)
 {
+    const LineShape shape = read_whole_line(line);
+    // A vertex line after AutoCAD's words is read from its label.
+    const std::size_t from = shape.vertex_after_words ? vertex_line_after_words(line) : 0;
     LineScanner scanner;
-    scanner.take(line.data(), line.data() + line.size());
-    return z_cut_short(read_whole_line(line), scanner);
+    scanner.take(line.data() + from, line.data() + line.size());
+    return z_cut_short(shape, scanner);
 }
 
 LineShape shape_of(std::string_view line, LineScanner* scanner)

@@ -162,6 +162,8 @@ std::vector<Slip> slips()
         {"a last Z cut short after a number that cannot be read",
          vertices + "          в точке  X=2253399.87.38  Y=581083.8814  Z=   0.", LineUse::refused, 4,
          RowFault::unreadable_number},
+        {"a selection that ends inside the Z of a vertex line after the pause prompt",
+         vertices + "Нажмите ENTER для продолжения:" + cut_last, LineUse::refused, 4, RowFault::short_last_z},
         {"a selection that ends after the last label", vertices + "          в точке  X", LineUse::refused, 4,
          RowFault::cut_vertex_line_end},
         {"a selection that ends at the last Z's label", vertices + "          в точке  X=1.0000  Y=2.0000  Z=",
